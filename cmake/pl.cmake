@@ -1,0 +1,44 @@
+# Helpers shared by every target of the project.
+
+if(PL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code builds with warnings as errors; third-party headers come in
+# as SYSTEM includes so their warnings stay out.
+function(pl_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                         -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Werror)
+endfunction()
+
+# pl_module(NAME SOURCES ... [DEPS public libs] [PRIVATE_DEPS libs])
+# One static library per platform module: pl_<NAME>, public headers under
+# src/ so that code includes "platform/<module>/<header>.h".
+function(pl_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(pl_${name} STATIC ${M_SOURCES})
+  target_include_directories(pl_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(pl_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  pl_warnings(pl_${name})
+endfunction()
+
+# Component types register themselves from static initialisers, so the
+# libraries that hold them are linked whole.
+function(pl_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# pl_test(NAME SOURCES ... [LIBS libs])  — a GoogleTest executable under CTest.
+function(pl_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(test_${name} ${T_SOURCES})
+  target_link_libraries(test_${name} PRIVATE GTest::gtest_main GTest::gmock)
+  pl_link_whole(test_${name} ${T_LIBS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(test_${name} PRIVATE PL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  pl_warnings(test_${name})
+  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()
