@@ -1,0 +1,36 @@
+#include "platform/engine/engine.h"
+
+#include "platform/engine/log.h"
+
+namespace pl::engine {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsRoot), scenes_(*this) {}
+
+Engine::~Engine() {
+  if (scene_)
+    for (auto& s : services_) s->sceneUnloading(*this, *scene_);
+  scene_.reset();
+  services_.clear();
+}
+
+const Time& Engine::time() const { return scene_ ? scene_->time() : idleTime_; }
+
+void Engine::setScene(std::unique_ptr<Scene> scene) {
+  if (scene_)
+    for (auto& s : services_) s->sceneUnloading(*this, *scene_);
+  // The old scene goes first (its onDisable/onDestroy), then the new one wakes.
+  scene_.reset();
+  accumulator_ = 0;
+  scene_ = std::move(scene);
+  if (scene_ && scene_->building()) scene_->finishLoad();
+}
+
+int Engine::runFor(double seconds) {
+  float dt = config_.fixedFrameTime.value_or(1.0f / 60.0f);
+  int frames = 0;
+  for (double t = 0; t + 1e-9 < seconds && !quitRequested_; t += dt, ++frames) runFrame(dt);
+  return frames;
+}
+
+}  // namespace pl::engine

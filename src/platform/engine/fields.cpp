@@ -1,0 +1,84 @@
+#include "platform/engine/fields.h"
+
+#include <cctype>
+
+#include "platform/engine/object.h"
+
+namespace pl::engine {
+
+bool readNumbers(const DataNode& n, LoadContext& ctx, float* out, std::size_t count, const char* expected) {
+  if (!n.isArray() || n.size() != count) {
+    ctx.fault(n, expected);
+    return false;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (!n.at(i).isNumber()) {
+      ctx.fault(n.at(i), "a number");
+      return false;
+    }
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(n.at(i).asNumber());
+  return true;
+}
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+void readColor(Color& out, const DataNode& n, LoadContext& ctx) {
+  constexpr const char* kExpected = "a colour [r, g, b] or [r, g, b, a] (0..1) or \"#RRGGBB\" / \"#RRGGBBAA\"";
+  if (n.isString()) {
+    std::string_view s = n.asString();
+    if (s.size() != 7 && s.size() != 9) return ctx.fault(n, kExpected);
+    if (s[0] != '#') return ctx.fault(n, kExpected);
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+      int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
+      if (hi < 0 || lo < 0) return ctx.fault(n, kExpected);
+      c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return;
+  }
+  if (n.isArray() && (n.size() == 3 || n.size() == 4)) {
+    float c[4] = {1, 1, 1, 1};
+    if (readNumbers(n, ctx, c, n.size(), kExpected)) out = {c[0], c[1], c[2], c[3]};
+    return;
+  }
+  ctx.fault(n, kExpected);
+}
+
+void readObjectRef(Ref<Object>& out, const DataNode& n, LoadContext& ctx) {
+  if (n.isNull()) { out.reset(); return; }
+  if (!n.isString() || n.asString().empty()) return ctx.fault(n, "an object path or name (string) or null");
+  Ref<Object>* target = &out;
+  ctx.deferReference(n, std::string(n.asString()), [target](Object* o) -> std::string {
+    *target = o;
+    return {};
+  });
+}
+
+void readStruct(void* owner, const std::vector<FieldInfo>& fields, const char* typeName, const DataNode& n,
+                LoadContext& ctx) {
+  if (!n.isObject()) return ctx.fault(n, std::string("an object {field: value}") + (*typeName ? " for " : "") + typeName);
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    std::string_view key = n.memberName(i);
+    if (key == "comment") continue;
+    const FieldInfo* found = nullptr;
+    for (const auto& f : fields)
+      if (f.name == key) { found = &f; break; }
+    if (!found) {
+      std::string names;
+      for (const auto& f : fields) names += (names.empty() ? "" : ", ") + f.name;
+      ctx.fault(n.memberAt(i), "one of the fields " + names);
+      continue;
+    }
+    found->read(owner, n.memberAt(i), ctx);
+  }
+}
+
+}  // namespace pl::engine

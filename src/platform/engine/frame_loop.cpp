@@ -1,0 +1,76 @@
+// The frame loop: the one place where the order of a frame is written down.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace pl::engine {
+
+void Engine::runFrame(float realDeltaSeconds) {
+  ++totalFrames_;
+  Scene* scene = scene_.get();
+  float frameTime = config_.fixedFrameTime.value_or(realDeltaSeconds);
+  if (!std::isfinite(frameTime) || frameTime < 0) frameTime = 0;
+
+  if (scene) {
+    Time& t = scene->time();
+    // Scaled time is clamped so that a long stall (a debugger, a slow load)
+    // cannot ask the physics for more steps than one frame may carry.
+    t.unscaledDeltaTime = frameTime;
+    t.deltaTime = std::min(frameTime, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += t.unscaledDeltaTime;
+    ++t.frameCount;
+    const float frameDelta = t.deltaTime;
+
+    // 1. Physics steps that are due. Each step: components that were enabled
+    //    meanwhile start first, then every component's per-step work (flipper
+    //    motors, speed limits), then the world steps and reports its contacts
+    //    and triggers. Fixed steps keep the simulation identical at any frame rate.
+    accumulator_ += frameDelta;
+    const float step = t.fixedDeltaTime;
+    if (step > 0) {
+      t.inStep = true;
+      t.deltaTime = step;
+      while (accumulator_ >= step) {
+        scene->runPendingStarts();
+        scene->runSteps(step);
+        scene->runSystemsStep(step);
+        accumulator_ -= step;
+        ++t.stepCount;
+      }
+      t.inStep = false;
+      t.deltaTime = frameDelta;
+    }
+  }
+
+  // 2. Input state for the frame: key edges, buttons, axes, touches.
+  for (auto& s : services_) s->beginFrame(*this);
+
+  if (scene) {
+    const float dt = scene->time().deltaTime;
+    // 3. Per-frame work, then routines waiting one frame or some seconds, so
+    //    that a routine sees this frame's state.
+    scene->runPendingStarts();
+    scene->runFrame(dt);
+    scene->routines().resumeFrame(scene->clock());
+    // 4. Late per-frame work: follows what moved this frame (the camera pivot).
+    scene->runLateFrame(dt);
+    // 5. Animators and particles advance, then the scene is drawn.
+    scene->runSystemsAnimate(dt);
+    for (auto& s : services_) s->render(*this, *scene);
+    // 6. Routines waiting for the end of the frame see the finished frame.
+    scene->routines().resumeEndOfFrame(scene->clock());
+    // 7. Objects destroyed this frame are freed; references already read empty.
+    scene->removeDestroyed();
+  }
+
+  // Then what outlives the frame: changed preferences are written, and a
+  // requested scene switch happens while nothing of the old scene runs.
+  for (auto& s : services_) s->endFrame(*this);
+  scenes_.advanceAsync();
+  scenes_.endOfFrame();
+}
+
+}  // namespace pl::engine

@@ -1,0 +1,40 @@
+#pragma once
+// Scene files → scenes. Every fault is reported with the file, the JSON path
+// and what was expected; a scene with any fault loads nothing.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pl::engine {
+
+class Engine;
+class Scene;
+
+/// One fault of a scene file.
+struct SceneFault {
+  std::string file;      ///< path under assets/ (or the name given for text)
+  std::string jsonPath;  ///< e.g. "/objects/2/components/0/Force"
+  std::string message;   ///< what was found and what was expected
+  /// "file: /json/path: message"
+  std::string text() const;
+};
+
+/// The outcome of a load: a scene, or the faults that stopped it.
+struct SceneLoadResult {
+  std::unique_ptr<Scene> scene;
+  std::vector<SceneFault> faults;
+  bool ok() const { return scene != nullptr; }
+};
+
+/// Parses and builds a scene from JSON text. `file` names it in faults;
+/// `sceneName` is the scene's name. Creation and first-enable callbacks run
+/// only when the whole scene was built without a fault.
+SceneLoadResult loadSceneFromText(Engine& engine, std::string_view text, std::string file, std::string sceneName);
+/// Loads assets/scenes/<name>.json.
+SceneLoadResult loadSceneByName(Engine& engine, std::string_view name);
+/// Loads a scene file from any path (the --scene-file option and tools).
+SceneLoadResult loadSceneFromFile(Engine& engine, const std::string& path);
+
+}  // namespace pl::engine

@@ -1,0 +1,85 @@
+#pragma once
+// Scene switching: by name or build index, at the end of the frame, or in
+// the background with a progress value and an activation switch.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pl::engine {
+
+class Engine;
+class Scene;
+
+/// A background load; progress runs 0 → 0.9 and stays there until
+/// allowActivation is set, then the scene takes over at the end of a frame.
+class AsyncSceneLoad {
+ public:
+  /// 0..1; 0.9 while held by allowActivation = false, 1 once active.
+  float progress() const { return progress_; }
+  /// True once the new scene is running (or the load failed).
+  bool isDone() const { return done_; }
+  /// True when the load failed (the old scene keeps running).
+  bool failed() const { return failed_; }
+  /// Lets the loaded scene replace the current one (default true).
+  bool allowActivation = true;
+  /// Name of the scene being loaded.
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  std::string file_;
+  std::string text_;
+  std::unique_ptr<Scene> scene_;
+  int stage_ = 0;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine) : engine_(engine) {}
+  ~SceneManager();
+
+  /// Scene names by build index (assets/scenes/build.json at start-up).
+  void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  /// Reads assets/scenes/build.json ({"scenes": [names]}); false with a log line when absent or broken.
+  bool readBuildList();
+
+  /// Replaces the running scene at the end of this frame.
+  void load(std::string_view name);
+  /// The same by build index (an index outside the list is logged and ignored).
+  void load(int buildIndex);
+  /// Loads from a file path instead of by name (tools, --scene-file).
+  void loadFile(std::string path);
+  /// Starts a background load; the manager owns the handle until it is done.
+  AsyncSceneLoad& loadAsync(std::string_view name);
+  /// The running scene's name ("" when none).
+  const std::string& activeName() const;
+  /// Build index of the running scene, -1 when it is not in the list.
+  int activeBuildIndex() const;
+  /// Loads the scene now, replacing the running one; false (and the faults
+  /// logged) when it has faults. Used at start-up and by tests.
+  bool loadNow(std::string_view name);
+
+  /// Called by the frame loop at the end of each frame.
+  void endOfFrame();
+  /// Advances a background load by one stage (once per frame).
+  void advanceAsync();
+
+ private:
+  Engine& engine_;
+  std::vector<std::string> buildList_;
+  std::string pendingName_;
+  std::string pendingFile_;
+  bool pending_ = false;
+  std::unique_ptr<AsyncSceneLoad> async_;
+  std::string noName_;
+};
+
+}  // namespace pl::engine

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/test_components.h"
+#include "support/scene_fixture.h"
+
+using namespace pl;
+using namespace pl::engine;
+using pl::test::journal;
+using pl::test::Recorder;
+
+namespace {
+
+class Loader : public pl::test::SceneFixture {
+ protected:
+  void SetUp() override { journal().clear(); }
+};
+
+TEST_F(Loader, ReadsFieldsOfEveryKind) {
+  load(R"({
+    "settings": {"gravity": [0, -9.81, 0]},
+    "objects": [
+      {"name": "Table", "tag": "Flipper", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+       "components": [{"type": "Recorder", "label": "t", "Count": 3, "Speed": 2.5, "Flag": true,
+         "Offset": [1, 0, -1], "Tint": "#FF000080", "Numbers": [1, 2, 3],
+         "Rows": [{"Count": 1, "Text": "one"}, {"Count": 2}],
+         "Target": "Table/Left", "Partner": "Right"}],
+       "children": [{"name": "Left"}, {"name": "Right", "components": [{"type": "Recorder", "label": "right"}]}]}
+    ]})");
+  Object& t = object("Table");
+  auto* r = t.getComponent<Recorder>();
+  EXPECT_EQ(t.tag(), "Flipper");
+  EXPECT_EQ(t.layer(), 8);
+  EXPECT_EQ(t.transform().position(), (Vec3{1, 2, 3}));
+  EXPECT_NEAR(t.transform().eulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(r->Count, 3);
+  EXPECT_EQ(r->Speed, 2.5f);
+  EXPECT_TRUE(r->Flag);
+  EXPECT_EQ(r->Offset, (Vec3{1, 0, -1}));
+  EXPECT_NEAR(r->Tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(r->Numbers, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(r->Rows.size(), 2u);
+  EXPECT_EQ(r->Rows[0].Text, "one");
+  EXPECT_EQ(r->Rows[1].Count, 2);
+  EXPECT_EQ(r->Target.get(), &object("Table/Left"));
+  EXPECT_EQ(r->Partner->label, "right");
+  EXPECT_TRUE(scene().settings().member("gravity").isArray());
+}
+
+TEST_F(Loader, TemplateInstancesTakeOverrides) {
+  load(R"({
+    "templates": {
+      "Lamp": {"name": "Lamp", "tag": "Blink", "components": [{"type": "Recorder", "label": "lamp", "Count": 1},
+                                                              {"type": "Recorder", "label": "second"}],
+               "children": [{"name": "Glow", "components": [{"type": "Recorder", "label": "glow", "Target": "./Glow"}]}]},
+      "BigLamp": {"template": "Lamp", "name": "BigLamp", "scale": [2, 2, 2]}
+    },
+    "objects": [
+      {"template": "Lamp", "name": "L1", "position": [1, 0, 0]},
+      {"template": "Lamp", "name": "L2", "components": [{"type": "Recorder"}, {"type": "Recorder", "Count": 9}],
+       "children": [{"name": "Glow", "components": [{"type": "Recorder", "Count": 5}]}, {"name": "Extra"}]},
+      {"template": "BigLamp", "name": "L3"}
+    ]})");
+  auto comps = [&](std::string_view p) { return object(p).getComponents<Recorder>(); };
+  EXPECT_EQ(comps("L1")[0]->Count, 1);
+  EXPECT_EQ(comps("L2")[0]->Count, 1);
+  EXPECT_EQ(comps("L2")[1]->Count, 9);
+  EXPECT_EQ(comps("L2/Glow")[0]->Count, 5);
+  EXPECT_NE(scene().find("L2/Extra"), nullptr);
+  EXPECT_EQ(object("L3").transform().localScale(), (Vec3{2, 2, 2}));
+  EXPECT_EQ(object("L3").tag(), "Blink");
+  // "./" references point into the copy they belong to.
+  EXPECT_EQ(comps("L1/Glow")[0]->Target.get(), &object("L1/Glow"));
+  EXPECT_EQ(comps("L2/Glow")[0]->Target.get(), &object("L2/Glow"));
+}
+
+struct FaultCase {
+  const char* what;
+  const char* json;
+  const char* path;     // JSON path of the fault
+  const char* message;  // part of the message
+};
+
+class LoaderFaults : public Loader, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LoaderFaults, AreReportedWithPathAndNothingLoads) {
+  const FaultCase& c = GetParam();
+  auto faults = faultsOf(c.json);
+  ASSERT_FALSE(faults.empty()) << c.what;
+  bool found = false;
+  for (const auto& f : faults) {
+    EXPECT_EQ(f.file, "test.json");
+    if (f.jsonPath == c.path && f.message.find(c.message) != std::string::npos) found = true;
+  }
+  std::string all;
+  for (const auto& f : faults) all += f.text() + "\n";
+  EXPECT_TRUE(found) << c.what << "\n" << all;
+  // A broken scene runs no callback at all.
+  EXPECT_TRUE(journal().empty()) << c.what;
+}
+
+const FaultCase kFaults[] = {
+    {"not json", "{\"objects\": [", "", "not valid JSON at line 1"},
+    {"root not object", "[1]", "", "expected a scene object"},
+    {"unknown section", R"({"objects": [], "things": 1})", "/things", "unknown scene section"},
+    {"missing name", R"({"objects": [{"components": []}]})", "/objects/0/name", "non-empty \"name\""},
+    {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Flipperz"}]}]})",
+     "/objects/0/components/0/type", "unknown component type \"Flipperz\""},
+    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Cont": 1}]}]})",
+     "/objects/0/components/0/Cont", "unknown field \"Cont\" of Recorder; its fields: label, Count"},
+    {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Count": "three"}]}]})",
+     "/objects/0/components/0/Count", "expected a whole number, found \"three\""},
+    {"fraction for int", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Count": 1.5}]}]})",
+     "/objects/0/components/0/Count", "expected a whole number"},
+    {"int overflow", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Count": 4294967296}]}]})",
+     "/objects/0/components/0/Count", "between -2147483648 and 2147483647"},
+    {"short vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position", "[x, y, z]"},
+    {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Tint": "#GG0000"}]}]})",
+     "/objects/0/components/0/Tint", "colour"},
+    {"unknown struct field",
+     R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Rows": [{"Cnt": 1}]}]}]})",
+     "/objects/0/components/0/Rows/0/Cnt", "one of the fields Count, Text"},
+    {"unresolved path", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Target": "A/Nope"}]}]})",
+     "/objects/0/components/0/Target", "no object at path \"A/Nope\""},
+    {"ambiguous name",
+     R"({"objects": [{"name": "X"}, {"name": "X"}, {"name": "A", "components": [{"type": "Recorder", "Target": "X"}]}]})",
+     "/objects/2/components/0/Target", "used by 2 objects"},
+    {"component missing on target",
+     R"({"objects": [{"name": "X"}, {"name": "A", "components": [{"type": "Recorder", "Partner": "X"}]}]})",
+     "/objects/1/components/0/Partner", "an object with a Recorder component"},
+    {"unknown template", R"({"objects": [{"template": "Nope"}]})", "/objects/0/template", "no template named"},
+    {"template cycle", R"({"templates": {"A": {"template": "A"}}, "objects": [{"template": "A"}]})",
+     "/templates/A/template", "contains itself"},
+    {"fault inside a template", R"({"templates": {"T": {"name": "T", "layer": 40}}, "objects": []})",
+     "/templates/T/layer", "layer number from 0 to 31"},
+    {"unknown template ref",
+     R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Spawn": "Ball"}]}]})",
+     "/objects/0/components/0/Spawn", "no template named \"Ball\""},
+    {"unknown object key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "/objects/0/positon",
+     "unknown object property"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Broken, LoaderFaults, ::testing::ValuesIn(kFaults));
+
+TEST_F(Loader, GoodObjectsOfABrokenSceneGetNoCallbacks) {
+  auto faults = faultsOf(R"({"objects": [{"name": "Fine", "components": [{"type": "Recorder"}]},
+                                          {"name": "Bad", "components": [{"type": "Nope"}]}]})");
+  EXPECT_EQ(faults.size(), 1u);
+  EXPECT_TRUE(journal().empty());
+}
+
+}  // namespace
