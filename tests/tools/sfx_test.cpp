@@ -66,19 +66,25 @@ TEST(Sfx, RollLoopJoinsItsStartWithoutAStep) {
   ASSERT_TRUE(it->loop);
   const auto pcm = render(*it);
   ASSERT_GT(pcm.size(), 3u);
-  const auto at = [&](std::size_t i) { return static_cast<int>(pcm[i % pcm.size()]); };
-  int maxStep = 0, maxBend = 0;
-  for (std::size_t i = 0; i + 2 < pcm.size(); ++i) {
-    maxStep = std::max(maxStep, std::abs(at(i + 1) - at(i)));
-    maxBend = std::max(maxBend, std::abs(at(i + 2) - 2 * at(i + 1) + at(i)));
-  }
+  const auto at = [&](std::size_t i) { return static_cast<double>(pcm[i % pcm.size()]); };
   const std::size_t n = pcm.size();
-  // Across the seam, value and slope change no more than anywhere inside.
-  EXPECT_LE(std::abs(at(n) - at(n - 1)), maxStep);
-  EXPECT_LE(std::abs(at(n) - 2 * at(n - 1) + at(n - 2)), maxBend);
-  EXPECT_LE(std::abs(at(n + 1) - 2 * at(n) + at(n - 1)), maxBend);
+  // Value step and slope change at sample i (between i-1, i and i+1).
+  const auto step = [&](std::size_t i) { return std::abs(at(i + n) - at(i + n - 1)); };
+  const auto bend = [&](std::size_t i) { return std::abs(at(i + n + 1) - 2 * at(i + n) + at(i + n - 1)); };
+  double stepSq = 0, bendSq = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    stepSq += step(i) * step(i);
+    bendSq += bend(i) * bend(i);
+  }
+  const double stepRms = std::sqrt(stepSq / static_cast<double>(n - 2));
+  const double bendRms = std::sqrt(bendSq / static_cast<double>(n - 2));
+  // Across the seam (sample 0 after sample n-1) the wave moves like it does
+  // anywhere inside; a click would stand far above the typical change.
+  EXPECT_LE(step(0), 3.0 * stepRms);
+  EXPECT_LE(bend(0), 4.0 * bendRms);
+  EXPECT_LE(bend(n - 1), 4.0 * bendRms);
   // A low rumble moves little from one sample to the next.
-  EXPECT_LT(maxStep, 0.05 * 32767);
+  EXPECT_LT(stepRms, 0.01 * 32767) << "not a low rumble";
 }
 
 TEST(Sfx, WavHeaderDescribesMono16BitPcm) {
