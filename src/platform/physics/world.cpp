@@ -866,7 +866,11 @@ struct World::Impl {
   // ---- reports ----
 
   btVector3 pointVelocity(const btCollisionObject* o, const btVector3& p) const {
+    // Dynamic bodies count with their linear velocity (a rolling ball's spin
+    // is no impact); kinematic ones with the speed of the touching point (a
+    // bat turning about its pivot).
     const BodyRec* b = ownerBody(o);
+    if (b && !drivenKinematic(*b)) return b->preVel;
     if (b) return b->preVel + b->preAng.cross(p - b->rb->getWorldTransform().getOrigin());
     if (o->isKinematicObject()) {
       // A moving free collider: the velocity Bullet derived from its pose
