@@ -100,6 +100,7 @@ TEST_P(LoaderFaults, AreReportedWithPathAndNothingLoads) {
 
 const FaultCase kFaults[] = {
     {"not json", "{\"objects\": [", "", "not valid JSON at line 1"},
+    {"number beyond a double", "{\"objects\": [1e999]}", "", "number overflow"},
     {"root not object", "[1]", "", "expected a scene object"},
     {"unknown section", R"({"objects": [], "things": 1})", "/things", "unknown scene section"},
     {"missing name", R"({"objects": [{"components": []}]})", "/objects/0/name", "non-empty \"name\""},

@@ -390,6 +390,12 @@ SceneLoadResult loadSceneFromText(Engine& engine, std::string_view text, std::st
     result.faults.push_back({file, "", "not valid JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
                                            (pos == std::string::npos ? what : what.substr(pos + 2))});
     return result;
+  } catch (const Json::exception& e) {
+    // Numbers too large for a double end up here rather than as parse errors.
+    std::string what = e.what();
+    auto pos = what.find("] ");
+    result.faults.push_back({file, "", "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2))});
+    return result;
   }
   DataNode root = DataNode::root(doc.get());
   auto scene = std::make_unique<Scene>(engine, std::move(sceneName));
