@@ -1,0 +1,1056 @@
+// The GL 3.3 core backend. A frame: shadow maps of up to four lights, then
+// every camera into one multisampled HDR target (opaque meshes front to
+// back, LCD panels, then sprites, trails and particles), MSAA resolve,
+// bloom (threshold, downsample chain, tent upsample), tone mapping into an
+// 8-bit target that screenshots read and that is copied to the window.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/renderer.h"
+
+namespace pl::render {
+
+namespace {
+
+using gl::kMaxDrawLights;
+using gl::kMaxLights;
+using gl::kMaxShadows;
+
+GLuint compileShader(GLenum type, const char* src, const char* name) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[4096];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    pl::log::error("render: shader ", name, " does not compile: ", buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint linkProgram(const char* vs, const char* fs, const char* name) {
+  GLuint v = compileShader(GL_VERTEX_SHADER, vs, name), f = compileShader(GL_FRAGMENT_SHADER, fs, name);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[4096];
+    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    pl::log::error("render: program ", name, " does not link: ", buf);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+const void* offsetPtr(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Vec3 centre;
+  float radius = 0;
+};
+
+struct ColorVertex {
+  Vec3 position;
+  Color color;
+  Vec2 uv;
+};
+
+// One draw of the dynamic (sprite, trail, particle) vertex stream.
+struct Batch {
+  GLint first;
+  GLsizei count;
+  GLuint texture;
+  BlendMode blend;
+};
+
+struct Plane {
+  Vec3 n;
+  float d;
+};
+
+// Frustum planes (pointing inwards) of a projection × view matrix.
+std::array<Plane, 6> frustumPlanes(const Mat4& m) {
+  auto row = [&](int r) { return Vec4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
+  Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  std::array<Vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  std::array<Plane, 6> out;
+  for (size_t i = 0; i < 6; ++i) {
+    float l = Vec3{p[i].x, p[i].y, p[i].z}.length();
+    if (l < 1e-12f) l = 1;
+    out[i] = {Vec3{p[i].x, p[i].y, p[i].z} / l, p[i].w / l};
+  }
+  return out;
+}
+
+bool sphereVisible(const std::array<Plane, 6>& planes, Vec3 c, float r) {
+  for (const Plane& p : planes)
+    if (dot(p.n, c) + p.d < -r) return false;
+  return true;
+}
+
+float maxScale(const Mat4& w) {
+  auto len = [&](int c) { return Vec3{w.m[c][0], w.m[c][1], w.m[c][2]}.length(); };
+  return std::max(len(0), std::max(len(1), len(2)));
+}
+
+Vec3 translationOf(const Mat4& w) { return {w.m[3][0], w.m[3][1], w.m[3][2]}; }
+Vec3 axisOf(const Mat4& w, int c) { return {w.m[c][0], w.m[c][1], w.m[c][2]}; }
+
+struct RenderTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+};
+
+class GlBackend final : public RenderBackend {
+ public:
+  GlBackend(GlContext& ctx, const GlOptions& o) : context_(ctx), options_(o) {}
+  ~GlBackend() override;
+  bool init(int width, int height);
+
+  MeshId createMesh(const MeshData& mesh) override;
+  void destroyMesh(MeshId id) override;
+  TextureId createTexture(const Image& image, bool srgb) override;
+  void destroyTexture(TextureId id) override;
+  void resize(int width, int height) override;
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void render(const RenderList& list) override;
+  bool readPixels(Image& out) override;
+  FrameStats stats() const override { return stats_; }
+
+ private:
+  struct LitUniforms {
+    GLint model, viewProj, normalMat, uvST, baseColor, emission, metallic, roughness, reflection, receiveShadows,
+        baseTex, cameraPos, lightPos, lightDir, lightColor, lightSpot, drawLightCount, drawLights, shadowMat,
+        shadowParam, shadowMap, ambient, sky, horizon, ground;
+  };
+
+  void createTargets();
+  void destroyTargets();
+  GLuint textureHandle(TextureId id, GLuint fallback) const;
+  void selectLights(const RenderList& list);
+  void renderShadows(const RenderList& list);
+  void renderCamera(const RenderList& list, const Camera& cam);
+  void drawOpaque(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos);
+  void drawDotDisplays(const RenderList& list, const Camera& cam, const Mat4& viewProj);
+  void drawTransparent(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos);
+  void postProcess(const Environment& env);
+  void drawFullscreen() { glBindVertexArray(emptyVao_); glDrawArrays(GL_TRIANGLES, 0, 3); ++stats_.drawCalls; }
+  void pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv);
+
+  GlContext& context_;
+  GlOptions options_;
+  int width_ = 0, height_ = 0;
+  int samples_ = 1;
+  FrameStats stats_;
+
+  GLuint litProgram_ = 0, shadowProgram_ = 0, colorProgram_ = 0, dotProgram_ = 0;
+  GLuint downProgram_ = 0, upProgram_ = 0, compositeProgram_ = 0;
+  LitUniforms lit_{};
+  GLint shadowMvp_ = -1, colorViewProj_ = -1, colorTex_ = -1, colorAdditive_ = -1;
+  GLint dotViewProj_ = -1, dotTex_ = -1, dotGrid_ = -1, dotOn_ = -1, dotOff_ = -1, dotBack_ = -1, dotRadius_ = -1;
+  GLint downSrc_ = -1, downTexel_ = -1, downThreshold_ = -1, upSrc_ = -1, upTexel_ = -1, upScale_ = -1;
+  GLint compScene_ = -1, compBloom_ = -1, compBloomIntensity_ = -1, compExposure_ = -1;
+
+  std::vector<GpuMesh> meshes_;        // id − 1
+  std::vector<uint32_t> freeMeshes_;
+  std::vector<GLuint> textures_;       // id − 1
+  std::vector<uint32_t> freeTextures_;
+  GLuint whiteTex_ = 0, spotTex_ = 0, ribbonTex_ = 0;
+
+  RenderTarget scene_;     // multisampled HDR colour + depth
+  RenderTarget resolved_;  // single-sample HDR colour
+  RenderTarget ldr_;       // tone-mapped 8-bit colour
+  std::vector<RenderTarget> bloom_;
+  GLuint shadowTex_ = 0, shadowFbo_ = 0;
+  GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0;
+  size_t dynCapacity_ = 0;
+  GLuint dotTexture_ = 0;
+
+  // Per-frame scratch, reused so a steady scene allocates nothing.
+  std::vector<const Light*> lights_;   // selected lights, index = shader slot
+  std::array<int, kMaxLights> shadowSlot_{};
+  std::array<Mat4, kMaxShadows> shadowMats_{};
+  std::array<Vec4, kMaxShadows> shadowParams_{};
+  int shadowCount_ = 0;
+  std::vector<std::pair<float, uint32_t>> order_;
+  std::vector<ColorVertex> verts_;
+  std::vector<Batch> batches_;
+  std::vector<std::pair<float, uint32_t>> spriteOrder_;
+  std::vector<Camera> cameras_;
+  std::vector<std::pair<float, int>> lightScore_;
+};
+
+GlBackend::~GlBackend() {
+  context_.makeCurrent();
+  for (GpuMesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (GLuint t : textures_) glDeleteTextures(1, &t);
+  GLuint own[] = {whiteTex_, spotTex_, ribbonTex_, shadowTex_, dotTexture_};
+  glDeleteTextures(5, own);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  destroyTargets();
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &dynVao_);
+  glDeleteBuffers(1, &dynVbo_);
+  for (GLuint p : {litProgram_, shadowProgram_, colorProgram_, dotProgram_, downProgram_, upProgram_, compositeProgram_})
+    glDeleteProgram(p);
+}
+
+GLuint makeTexture(int w, int h, const uint8_t* rgba, bool srgb, bool mipmaps) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+bool GlBackend::init(int width, int height) {
+  if (!context_.makeCurrent()) {
+    pl::log::error("render: cannot make the GL context current");
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    pl::log::error("render: OpenGL 3.3 is needed, the driver gives ", epoxy_gl_version() / 10, ".",
+                   epoxy_gl_version() % 10);
+    return false;
+  }
+  litProgram_ = linkProgram(gl::kLitVertex, gl::kLitFragment, "lit");
+  shadowProgram_ = linkProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow");
+  colorProgram_ = linkProgram(gl::kColorVertex, gl::kColorFragment, "color");
+  dotProgram_ = linkProgram(gl::kDotVertex, gl::kDotFragment, "dot matrix");
+  downProgram_ = linkProgram(gl::kFullscreenVertex, gl::kDownsampleFragment, "downsample");
+  upProgram_ = linkProgram(gl::kFullscreenVertex, gl::kUpsampleFragment, "upsample");
+  compositeProgram_ = linkProgram(gl::kFullscreenVertex, gl::kCompositeFragment, "composite");
+  if (!litProgram_ || !shadowProgram_ || !colorProgram_ || !dotProgram_ || !downProgram_ || !upProgram_ ||
+      !compositeProgram_)
+    return false;
+  auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  GLuint p = litProgram_;
+  lit_ = {u(p, "uModel"), u(p, "uViewProj"), u(p, "uNormalMat"), u(p, "uUvST"), u(p, "uBaseColor"),
+          u(p, "uEmission"), u(p, "uMetallic"), u(p, "uRoughness"), u(p, "uReflection"), u(p, "uReceiveShadows"),
+          u(p, "uBaseTex"), u(p, "uCameraPos"), u(p, "uLightPos"), u(p, "uLightDir"), u(p, "uLightColor"),
+          u(p, "uLightSpot"), u(p, "uDrawLightCount"), u(p, "uDrawLights"), u(p, "uShadowMat"),
+          u(p, "uShadowParam"), u(p, "uShadowMap"), u(p, "uAmbient"), u(p, "uSky"), u(p, "uHorizon"),
+          u(p, "uGround")};
+  shadowMvp_ = u(shadowProgram_, "uMvp");
+  colorViewProj_ = u(colorProgram_, "uViewProj");
+  colorTex_ = u(colorProgram_, "uTex");
+  colorAdditive_ = u(colorProgram_, "uAdditive");
+  dotViewProj_ = u(dotProgram_, "uViewProj");
+  dotTex_ = u(dotProgram_, "uDots");
+  dotGrid_ = u(dotProgram_, "uGrid");
+  dotOn_ = u(dotProgram_, "uOn");
+  dotOff_ = u(dotProgram_, "uOff");
+  dotBack_ = u(dotProgram_, "uBack");
+  dotRadius_ = u(dotProgram_, "uRadius");
+  downSrc_ = u(downProgram_, "uSrc");
+  downTexel_ = u(downProgram_, "uTexel");
+  downThreshold_ = u(downProgram_, "uThreshold");
+  upSrc_ = u(upProgram_, "uSrc");
+  upTexel_ = u(upProgram_, "uTexel");
+  upScale_ = u(upProgram_, "uScale");
+  compScene_ = u(compositeProgram_, "uScene");
+  compBloom_ = u(compositeProgram_, "uBloom");
+  compBloomIntensity_ = u(compositeProgram_, "uBloomIntensity");
+  compExposure_ = u(compositeProgram_, "uExposure");
+
+  // Built-in textures: white, a soft round spot (particles) and a ribbon
+  // profile that fades towards both edges (trails).
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTex_ = makeTexture(1, 1, white, false, false);
+  std::vector<uint8_t> spot(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1, dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1;
+      float a = std::exp(-(dx * dx + dy * dy) * 4.0f) * clamp01(1 - std::sqrt(dx * dx + dy * dy));
+      uint8_t* px = &spot[static_cast<size_t>((y * 64 + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+  spotTex_ = makeTexture(64, 64, spot.data(), false, true);
+  std::vector<uint8_t> ribbon(32 * 4);
+  for (int y = 0; y < 32; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / 32.0f;
+    float a = std::pow(std::sin(v * kPi), 1.5f);
+    ribbon[static_cast<size_t>(y * 4)] = ribbon[static_cast<size_t>(y * 4 + 1)] = ribbon[static_cast<size_t>(y * 4 + 2)] = 255;
+    ribbon[static_cast<size_t>(y * 4 + 3)] = static_cast<uint8_t>(std::lround(a * 255));
+  }
+  ribbonTex_ = makeTexture(1, 32, ribbon.data(), false, false);
+  glBindTexture(GL_TEXTURE_2D, ribbonTex_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenTextures(1, &dotTexture_);
+  glBindTexture(GL_TEXTURE_2D, dotTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Shadow maps: one depth texture array, a layer per shadow slot.
+  int sm = std::max(64, options_.shadowMapSize);
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, sm, sm, kMaxShadows, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &dynVao_);
+  glGenBuffers(1, &dynVbo_);
+  glBindVertexArray(dynVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), offsetPtr(offsetof(ColorVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), offsetPtr(offsetof(ColorVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), offsetPtr(offsetof(ColorVertex, uv)));
+  glBindVertexArray(0);
+
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  lights_.reserve(kMaxLights);
+  verts_.reserve(4096);
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  createTargets();
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    pl::log::error("render: offscreen framebuffer incomplete (status ", status, ")");
+    return false;
+  }
+  return true;
+}
+
+void GlBackend::createTargets() {
+  auto colorTexture = [](RenderTarget& t, int w, int h, GLenum fmt) {
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, GL_RGBA, fmt == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  };
+  // The scene target: renderbuffers, multisampled when MSAA is on.
+  scene_.width = width_;
+  scene_.height = height_;
+  glGenFramebuffers(1, &scene_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glGenRenderbuffers(1, &scene_.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA16F, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+  glGenRenderbuffers(1, &scene_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
+
+  colorTexture(resolved_, width_, height_, GL_RGBA16F);
+  colorTexture(ldr_, width_, height_, GL_RGBA8);
+  bloom_.clear();
+  int w = width_ / 2, h = height_ / 2;
+  for (int i = 0; i < 5 && w >= 4 && h >= 4; ++i) {
+    RenderTarget t;
+    colorTexture(t, w, h, GL_RGBA16F);
+    bloom_.push_back(t);
+    w /= 2;
+    h /= 2;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+}
+
+void GlBackend::destroyTargets() {
+  glDeleteFramebuffers(1, &scene_.fbo);
+  glDeleteRenderbuffers(1, &scene_.color);
+  glDeleteRenderbuffers(1, &scene_.depth);
+  for (RenderTarget* t : {&resolved_, &ldr_}) {
+    glDeleteFramebuffers(1, &t->fbo);
+    glDeleteTextures(1, &t->color);
+  }
+  for (RenderTarget& t : bloom_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+  }
+  bloom_.clear();
+  scene_ = resolved_ = ldr_ = {};
+}
+
+void GlBackend::resize(int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (w == width_ && h == height_) return;
+  context_.makeCurrent();
+  destroyTargets();
+  width_ = w;
+  height_ = h;
+  createTargets();
+}
+
+MeshId GlBackend::createMesh(const MeshData& mesh) {
+  if (mesh.vertices.empty() || mesh.indices.empty()) return {};
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetPtr(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetPtr(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetPtr(offsetof(Vertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  MeshData bounds;
+  Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+  if (lo == Vec3{} && hi == Vec3{}) {
+    bounds.vertices = mesh.vertices;
+    bounds.computeBounds();
+    lo = bounds.boundsMin;
+    hi = bounds.boundsMax;
+  }
+  g.centre = (lo + hi) * 0.5f;
+  g.radius = (hi - lo).length() * 0.5f;
+  if (!freeMeshes_.empty()) {
+    uint32_t slot = freeMeshes_.back();
+    freeMeshes_.pop_back();
+    meshes_[slot] = g;
+    return {slot + 1};
+  }
+  meshes_.push_back(g);
+  return {static_cast<uint32_t>(meshes_.size())};
+}
+
+void GlBackend::destroyMesh(MeshId id) {
+  if (!id || id.value > meshes_.size() || meshes_[id.value - 1].vao == 0) return;
+  GpuMesh& m = meshes_[id.value - 1];
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  m = {};
+  freeMeshes_.push_back(id.value - 1);
+}
+
+TextureId GlBackend::createTexture(const Image& image, bool srgb) {
+  if (!image.valid()) return {};
+  // Images come with rows from the top; GL wants the bottom row first so
+  // that v = 0 is the bottom of the picture.
+  std::vector<uint8_t> flipped(image.pixels.size());
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(image.height - 1 - y) * row], &image.pixels[static_cast<size_t>(y) * row], row);
+  GLuint t = makeTexture(image.width, image.height, flipped.data(), srgb, true);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, 4.0f);
+  if (!freeTextures_.empty()) {
+    uint32_t slot = freeTextures_.back();
+    freeTextures_.pop_back();
+    textures_[slot] = t;
+    return {slot + 1};
+  }
+  textures_.push_back(t);
+  return {static_cast<uint32_t>(textures_.size())};
+}
+
+void GlBackend::destroyTexture(TextureId id) {
+  if (!id || id.value > textures_.size() || textures_[id.value - 1] == 0) return;
+  glDeleteTextures(1, &textures_[id.value - 1]);
+  textures_[id.value - 1] = 0;
+  freeTextures_.push_back(id.value - 1);
+}
+
+GLuint GlBackend::textureHandle(TextureId id, GLuint fallback) const {
+  if (!id || id.value > textures_.size() || textures_[id.value - 1] == 0) return fallback;
+  return textures_[id.value - 1];
+}
+
+// Enabled lights in shader slots: directional and shadow-casting first, then
+// the brightest; at most kMaxLights.
+void GlBackend::selectLights(const RenderList& list) {
+  lightScore_.clear();
+  for (size_t i = 0; i < list.lights.size(); ++i) {
+    const Light& l = list.lights[i];
+    if (!l.enabled || l.intensity <= 0) continue;
+    float score = l.intensity * std::max(l.color.r, std::max(l.color.g, l.color.b)) * (1 + l.range);
+    if (l.type == LightType::Directional) score += 1e8f;
+    if (l.castShadows && l.type != LightType::Point) score += 1e6f;
+    lightScore_.push_back({-score, static_cast<int>(i)});
+  }
+  std::sort(lightScore_.begin(), lightScore_.end());
+  lights_.clear();
+  shadowCount_ = 0;
+  for (const auto& [score, i] : lightScore_) {
+    if (lights_.size() >= static_cast<size_t>(kMaxLights)) break;
+    const Light& l = list.lights[static_cast<size_t>(i)];
+    int slot = -1;
+    if (l.castShadows && l.type != LightType::Point && shadowCount_ < std::min(options_.maxShadowMaps, kMaxShadows))
+      slot = shadowCount_++;
+    shadowSlot_[lights_.size()] = slot;
+    lights_.push_back(&l);
+  }
+  stats_.lightsUsed = static_cast<uint32_t>(lights_.size());
+}
+
+void GlBackend::renderShadows(const RenderList& list) {
+  if (shadowCount_ == 0) return;
+  // Bounds of everything that casts or receives: the directional light's
+  // box covers all of it.
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const DrawItem& d : list.draws) {
+    if (!d.mesh || d.mesh.value > meshes_.size() || meshes_[d.mesh.value - 1].vao == 0) continue;
+    const GpuMesh& m = meshes_[d.mesh.value - 1];
+    Vec3 c = d.world.transformPoint(m.centre);
+    float r = m.radius * maxScale(d.world);
+    lo = {std::min(lo.x, c.x - r), std::min(lo.y, c.y - r), std::min(lo.z, c.z - r)};
+    hi = {std::max(hi.x, c.x + r), std::max(hi.y, c.y + r), std::max(hi.z, c.z + r)};
+  }
+  if (lo.x > hi.x) return;
+  const Vec3 sceneCentre = (lo + hi) * 0.5f;
+  const float sceneRadius = std::max((hi - lo).length() * 0.5f, 0.01f);
+  const int size = std::max(64, options_.shadowMapSize);
+
+  glUseProgram(shadowProgram_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glDisable(GL_BLEND);
+  for (size_t li = 0; li < lights_.size(); ++li) {
+    int slot = shadowSlot_[li];
+    if (slot < 0) continue;
+    const Light& l = *lights_[li];
+    Vec3 dir = l.direction.normalized();
+    if (dir.sqrLength() == 0) dir = {0, -1, 0};
+    Quat rot = Quat::lookRotation(dir, std::fabs(dir.y) > 0.95f ? Vec3::forward() : Vec3::up());
+    Mat4 viewProj;
+    float texelWorld;
+    if (l.type == LightType::Directional) {
+      Vec3 eye = sceneCentre - dir * (sceneRadius * 2);
+      viewProj = Mat4::orthographic(-sceneRadius, sceneRadius, -sceneRadius, sceneRadius, sceneRadius * 0.5f,
+                                    sceneRadius * 3.5f) *
+                 Mat4::view(eye, rot);
+      texelWorld = 2 * sceneRadius / static_cast<float>(size);
+    } else {
+      float nearZ = std::max(0.01f, l.range * 0.005f);
+      float angle = std::clamp(l.spotAngle, 1.0f, 170.0f);
+      viewProj = Mat4::perspective(angle, 1, nearZ, std::max(l.range, nearZ * 2)) * Mat4::view(l.position, rot);
+      texelWorld = 2 * std::tan(angle * 0.5f * kDegToRad) * std::min(l.range, sceneRadius * 2) * 0.5f /
+                   static_cast<float>(size);
+    }
+    shadowMats_[static_cast<size_t>(slot)] = viewProj;
+    shadowParams_[static_cast<size_t>(slot)] = {clamp01(l.shadowStrength), texelWorld * 1.5f,
+                                                1.0f / static_cast<float>(size), 0.0005f};
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTex_, 0, slot);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    auto planes = frustumPlanes(viewProj);
+    for (const DrawItem& d : list.draws) {
+      if (!d.castShadows || !d.mesh || d.mesh.value > meshes_.size()) continue;
+      if (d.material && d.material->blend != BlendMode::Opaque) continue;
+      const GpuMesh& m = meshes_[d.mesh.value - 1];
+      if (m.vao == 0) continue;
+      if (!sphereVisible(planes, d.world.transformPoint(m.centre), m.radius * maxScale(d.world))) continue;
+      Mat4 mvp = viewProj * d.world;
+      glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, mvp.data());
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    ++stats_.shadowMaps;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDrawBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+void GlBackend::render(const RenderList& list) {
+  context_.makeCurrent();
+  stats_ = {};
+  selectLights(list);
+  renderShadows(list);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  cameras_.assign(list.cameras.begin(), list.cameras.end());
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera& a, const Camera& b) { return a.depth < b.depth; });
+  for (const Camera& cam : cameras_) renderCamera(list, cam);
+  glDisable(GL_SCISSOR_TEST);
+
+  // MSAA resolve into a single-sample texture.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  postProcess(list.environment);
+
+  if (context_.hasWindow()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+}
+
+void GlBackend::renderCamera(const RenderList& list, const Camera& cam) {
+  Rect r = cam.pixelRect(width_, height_);
+  GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+  GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  if (cam.clear == ClearMode::Color) {
+    glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.clear == ClearMode::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const Mat4 viewProj = cam.viewProjection(width_, height_);
+  drawOpaque(list, cam, viewProj, cam.position);
+  drawDotDisplays(list, cam, viewProj);
+  drawTransparent(list, cam, viewProj, cam.position);
+}
+
+void GlBackend::drawOpaque(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
+  glUseProgram(litProgram_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Our meshes wind clockwise on screen seen from the front (see mesh.h).
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, viewProj.data());
+  glUniform3f(lit_.cameraPos, camPos.x, camPos.y, camPos.z);
+  const Environment& env = list.environment;
+  glUniform3f(lit_.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+  glUniform3f(lit_.sky, env.skyColor.r, env.skyColor.g, env.skyColor.b);
+  glUniform3f(lit_.horizon, env.horizonColor.r, env.horizonColor.g, env.horizonColor.b);
+  glUniform3f(lit_.ground, env.groundColor.r, env.groundColor.g, env.groundColor.b);
+  std::array<Vec4, kMaxLights> pos{}, dir{}, col{};
+  std::array<Vec2, kMaxLights> spot{};
+  for (size_t i = 0; i < lights_.size(); ++i) {
+    const Light& l = *lights_[i];
+    float type = l.type == LightType::Directional ? 0.0f : (l.type == LightType::Point ? 1.0f : 2.0f);
+    Vec3 d = l.direction.normalized();
+    float range = std::max(l.range, 1e-3f);
+    pos[i] = {l.position, type};
+    dir[i] = {d, 1.0f / (range * range)};
+    col[i] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+              static_cast<float>(shadowSlot_[i])};
+    float cosOuter = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    float cosInner = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.4f * kDegToRad);
+    spot[i] = {cosOuter, 1.0f / std::max(cosInner - cosOuter, 1e-4f)};
+  }
+  const GLsizei n = static_cast<GLsizei>(lights_.size());
+  if (n > 0) {
+    glUniform4fv(lit_.lightPos, n, &pos[0].x);
+    glUniform4fv(lit_.lightDir, n, &dir[0].x);
+    glUniform4fv(lit_.lightColor, n, &col[0].x);
+    glUniform2fv(lit_.lightSpot, n, &spot[0].x);
+  }
+  if (shadowCount_ > 0) {
+    glUniformMatrix4fv(lit_.shadowMat, shadowCount_, GL_FALSE, shadowMats_[0].data());
+    glUniform4fv(lit_.shadowParam, shadowCount_, &shadowParams_[0].x);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
+  glUniform1i(lit_.shadowMap, 1);
+  glUniform1i(lit_.baseTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  // Visible opaque items, front to back (early depth rejection).
+  const auto planes = frustumPlanes(viewProj);
+  order_.clear();
+  for (uint32_t i = 0; i < list.draws.size(); ++i) {
+    const DrawItem& d = list.draws[i];
+    if (!(d.layer & cam.cullingMask) || !d.mesh || d.mesh.value > meshes_.size()) continue;
+    const GpuMesh& m = meshes_[d.mesh.value - 1];
+    if (m.vao == 0) continue;
+    Vec3 c = d.world.transformPoint(m.centre);
+    if (!sphereVisible(planes, c, m.radius * maxScale(d.world))) continue;
+    bool transparent = d.material && d.material->blend != BlendMode::Opaque;
+    float dist = (c - camPos).sqrLength();
+    order_.push_back({transparent ? 1e30f - dist : dist, i});
+  }
+  std::sort(order_.begin(), order_.end());
+  static const Material kDefault;
+  GLuint boundTex = 0;
+  int boundCull = -1;
+  bool blending = false;
+  for (const auto& [key, i] : order_) {
+    const DrawItem& d = list.draws[i];
+    const GpuMesh& m = meshes_[d.mesh.value - 1];
+    const Material& mat = d.material ? *d.material : kDefault;
+    // Lights reaching this item: directional always; point and spot when
+    // their range touches its bounding sphere, brightest first.
+    Vec3 c = d.world.transformPoint(m.centre);
+    float rad = m.radius * maxScale(d.world);
+    std::array<std::pair<float, int>, kMaxLights> cand{};
+    int nc = 0;
+    for (size_t li = 0; li < lights_.size(); ++li) {
+      const Light& l = *lights_[li];
+      if (l.type == LightType::Directional) {
+        cand[static_cast<size_t>(nc++)] = {-1e30f, static_cast<int>(li)};
+        continue;
+      }
+      float dist = distance(l.position, c);
+      if (dist - rad > l.range) continue;
+      float reach = 1 - clamp01((dist - rad) / std::max(l.range, 1e-3f));
+      cand[static_cast<size_t>(nc++)] = {-(l.intensity * reach), static_cast<int>(li)};
+    }
+    std::sort(cand.begin(), cand.begin() + nc);
+    std::array<GLint, kMaxDrawLights> idx{};
+    int count = std::min(nc, kMaxDrawLights);
+    for (int k = 0; k < count; ++k) idx[static_cast<size_t>(k)] = cand[static_cast<size_t>(k)].second;
+    glUniform1i(lit_.drawLightCount, count);
+    if (count > 0) glUniform1iv(lit_.drawLights, count, idx.data());
+
+    Mat4 normal4 = d.world.inverse().transposed();
+    float nm[9] = {normal4.m[0][0], normal4.m[0][1], normal4.m[0][2], normal4.m[1][0], normal4.m[1][1],
+                   normal4.m[1][2], normal4.m[2][0], normal4.m[2][1], normal4.m[2][2]};
+    const bool mirrored = dot(cross(axisOf(d.world, 0), axisOf(d.world, 1)), axisOf(d.world, 2)) < 0;
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, d.world.data());
+    glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, nm);
+    glUniform4f(lit_.uvST, mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y);
+    glUniform4f(lit_.baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
+    glUniform3f(lit_.emission, mat.emission.r, mat.emission.g, mat.emission.b);
+    glUniform1f(lit_.metallic, mat.metallic);
+    glUniform1f(lit_.roughness, mat.roughness);
+    glUniform1f(lit_.reflection, mat.reflection);
+    glUniform1f(lit_.receiveShadows, d.receiveShadows ? 1.0f : 0.0f);
+    GLuint tex = textureHandle(mat.baseTexture, whiteTex_);
+    if (tex != boundTex) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      boundTex = tex;
+    }
+    int cull = mat.doubleSided ? 0 : (mirrored ? 2 : 1);
+    if (cull != boundCull) {
+      if (cull == 0) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
+      glFrontFace(cull == 2 ? GL_CCW : GL_CW);
+      boundCull = cull;
+    }
+    bool wantBlend = mat.blend != BlendMode::Opaque;
+    if (wantBlend != blending || wantBlend) {
+      if (wantBlend) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        if (mat.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      blending = wantBlend;
+    }
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshesDrawn;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv) {
+  // a bottom-left, b bottom-right, c top-right, d top-left; two triangles.
+  ColorVertex va{a, col, {uv.x, uv.y}}, vb{b, col, {uv.x + uv.width, uv.y}};
+  ColorVertex vc{c, col, {uv.x + uv.width, uv.y + uv.height}}, vd{d, col, {uv.x, uv.y + uv.height}};
+  verts_.insert(verts_.end(), {va, vb, vc, va, vc, vd});
+}
+
+void GlBackend::drawDotDisplays(const RenderList& list, const Camera& cam, const Mat4& viewProj) {
+  if (list.dotDisplays.empty()) return;
+  glUseProgram(dotProgram_);
+  glUniformMatrix4fv(dotViewProj_, 1, GL_FALSE, viewProj.data());
+  glUniform1i(dotTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, dotTexture_);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (const DotDisplayItem& item : list.dotDisplays) {
+    if (!item.matrix || !(item.layer & cam.cullingMask)) continue;
+    const DotMatrix& dm = *item.matrix;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, dm.columns(), dm.rows(), 0, GL_RED, GL_UNSIGNED_BYTE, dm.data());
+    verts_.clear();
+    float hw = item.size.x * 0.5f, hh = item.size.y * 0.5f;
+    const Mat4& w = item.world;
+    pushQuad(w.transformPoint({-hw, -hh, 0}), w.transformPoint({hw, -hh, 0}), w.transformPoint({hw, hh, 0}),
+             w.transformPoint({-hw, hh, 0}), Color::white(), Rect{});
+    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(ColorVertex)), verts_.data(),
+                 GL_STREAM_DRAW);
+    glUniform2f(dotGrid_, static_cast<float>(dm.columns()), static_cast<float>(dm.rows()));
+    glUniform3f(dotOn_, item.onColor.r, item.onColor.g, item.onColor.b);
+    glUniform3f(dotOff_, item.offColor.r, item.offColor.g, item.offColor.b);
+    glUniform3f(dotBack_, item.backColor.r, item.backColor.g, item.backColor.b);
+    glUniform1f(dotRadius_, std::clamp(item.dotRadius, 0.05f, 0.5f));
+    glBindVertexArray(dynVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::drawTransparent(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
+  if (list.sprites.empty() && list.trails.empty() && list.billboards.empty()) return;
+  verts_.clear();
+  batches_.clear();
+  const Vec3 camRight = cam.rotation * Vec3::right(), camUp = cam.rotation * Vec3::up();
+  auto addBatch = [&](GLint first, GLuint tex, BlendMode blend) {
+    GLsizei count = static_cast<GLsizei>(verts_.size()) - first;
+    if (count <= 0) return;
+    if (!batches_.empty()) {
+      Batch& last = batches_.back();
+      if (last.texture == tex && last.blend == blend && last.first + last.count == first) {
+        last.count += count;
+        return;
+      }
+    }
+    batches_.push_back({first, count, tex, blend});
+  };
+
+  // Sprites: by sorting order, then back to front.
+  spriteOrder_.clear();
+  for (uint32_t i = 0; i < list.sprites.size(); ++i) {
+    const SpriteItem& s = list.sprites[i];
+    if (!(s.layer & cam.cullingMask)) continue;
+    float dist = (translationOf(s.world) - camPos).sqrLength();
+    spriteOrder_.push_back({static_cast<float>(s.sortingOrder) * 1e12f - dist, i});
+  }
+  std::sort(spriteOrder_.begin(), spriteOrder_.end());
+  for (const auto& [key, i] : spriteOrder_) {
+    const SpriteItem& s = list.sprites[i];
+    GLint first = static_cast<GLint>(verts_.size());
+    float hw = s.size.x * 0.5f, hh = s.size.y * 0.5f;
+    if (s.billboard) {
+      Vec3 c = translationOf(s.world);
+      Vec3 rx = camRight * (hw * axisOf(s.world, 0).length()), ry = camUp * (hh * axisOf(s.world, 1).length());
+      pushQuad(c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry, s.color, s.uvRect);
+    } else {
+      const Mat4& w = s.world;
+      pushQuad(w.transformPoint({-hw, -hh, 0}), w.transformPoint({hw, -hh, 0}), w.transformPoint({hw, hh, 0}),
+               w.transformPoint({-hw, hh, 0}), s.color, s.uvRect);
+    }
+    addBatch(first, textureHandle(s.texture, whiteTex_), s.blend == BlendMode::Opaque ? BlendMode::Alpha : s.blend);
+  }
+
+  // Trails: a camera-facing strip through the stored points, head last.
+  for (const TrailItem& t : list.trails) {
+    if (!t.trail || !(t.layer & cam.cullingMask) || t.trail->size() < 2) continue;
+    const Trail& tr = *t.trail;
+    GLint first = static_cast<GLint>(verts_.size());
+    const size_t n = tr.size();
+    float totalLen = 0;
+    for (size_t i = 1; i < n; ++i) totalLen += distance(tr.at(i).position, tr.at(i - 1).position);
+    float along = 0;
+    Vec3 prevL, prevR;
+    Color prevC;
+    float prevU = 0;
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 p = tr.at(i).position;
+      Vec3 tangent = (tr.at(std::min(i + 1, n - 1)).position - tr.at(i == 0 ? 0 : i - 1).position).normalized();
+      Vec3 side = cross(tangent, (camPos - p).normalized()).normalized();
+      if (i > 0) along += distance(p, tr.at(i - 1).position);
+      float f = tr.age(i, t.now);
+      float half = tr.widthAt(f) * 0.5f;
+      Color c = tr.colorAt(f);
+      Vec3 l = p - side * half, r = p + side * half;
+      float u = totalLen > 0 ? along / totalLen : 0;
+      if (i > 0) {
+        ColorVertex a{prevL, prevC, {prevU, 0}}, b{prevR, prevC, {prevU, 1}};
+        ColorVertex cc{r, c, {u, 1}}, d{l, c, {u, 0}};
+        verts_.insert(verts_.end(), {a, b, cc, a, cc, d});
+      }
+      prevL = l;
+      prevR = r;
+      prevC = c;
+      prevU = u;
+    }
+    addBatch(first, textureHandle(t.texture, ribbonTex_), t.blend == BlendMode::Opaque ? BlendMode::Alpha : t.blend);
+  }
+
+  // Particles.
+  for (const Billboard& b : list.billboards) {
+    GLint first = static_cast<GLint>(verts_.size());
+    float h = b.size * 0.5f;
+    float cs = std::cos(b.rotation * kDegToRad) * h, sn = std::sin(b.rotation * kDegToRad) * h;
+    Vec3 rx = camRight * cs + camUp * sn, ry = camUp * cs - camRight * sn;
+    pushQuad(b.position - rx - ry, b.position + rx - ry, b.position + rx + ry, b.position - rx + ry, b.color, Rect{});
+    addBatch(first, textureHandle(b.texture, spotTex_), b.blend == BlendMode::Opaque ? BlendMode::Alpha : b.blend);
+  }
+  if (verts_.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  size_t bytes = verts_.size() * sizeof(ColorVertex);
+  if (bytes > dynCapacity_) {
+    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+  glUseProgram(colorProgram_);
+  glUniformMatrix4fv(colorViewProj_, 1, GL_FALSE, viewProj.data());
+  glUniform1i(colorTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(dynVao_);
+  for (const Batch& b : batches_) {
+    if (b.blend == BlendMode::Additive) {
+      glBlendFunc(GL_ONE, GL_ONE);
+      glUniform1f(colorAdditive_, 1);
+    } else {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glUniform1f(colorAdditive_, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::postProcess(const Environment& env) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  const bool bloom = options_.bloom && env.bloomIntensity > 0 && !bloom_.empty();
+  if (bloom) {
+    glUseProgram(downProgram_);
+    glUniform1i(downSrc_, 0);
+    GLuint src = resolved_.color;
+    int sw = width_, sh = height_;
+    for (size_t i = 0; i < bloom_.size(); ++i) {
+      glBindFramebuffer(GL_FRAMEBUFFER, bloom_[i].fbo);
+      glViewport(0, 0, bloom_[i].width, bloom_[i].height);
+      glBindTexture(GL_TEXTURE_2D, src);
+      glUniform2f(downTexel_, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh));
+      glUniform1f(downThreshold_, i == 0 ? std::max(env.bloomThreshold, 1e-3f) : 0.0f);
+      drawFullscreen();
+      src = bloom_[i].color;
+      sw = bloom_[i].width;
+      sh = bloom_[i].height;
+    }
+    glUseProgram(upProgram_);
+    glUniform1i(upSrc_, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (size_t i = bloom_.size() - 1; i > 0; --i) {
+      glBindFramebuffer(GL_FRAMEBUFFER, bloom_[i - 1].fbo);
+      glViewport(0, 0, bloom_[i - 1].width, bloom_[i - 1].height);
+      glBindTexture(GL_TEXTURE_2D, bloom_[i].color);
+      glUniform2f(upTexel_, std::clamp(env.bloomRadius, 0.25f, 3.0f) / static_cast<float>(bloom_[i].width),
+                  std::clamp(env.bloomRadius, 0.25f, 3.0f) / static_cast<float>(bloom_[i].height));
+      glUniform1f(upScale_, 1.0f);
+      drawFullscreen();
+    }
+    glDisable(GL_BLEND);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, ldr_.fbo);
+  glViewport(0, 0, width_, height_);
+  glUseProgram(compositeProgram_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloom ? bloom_[0].color : whiteTex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, resolved_.color);
+  glUniform1i(compScene_, 0);
+  glUniform1i(compBloom_, 1);
+  // The upsample chain adds every level once; divide to keep the glow's
+  // energy independent of the level count.
+  glUniform1f(compBloomIntensity_, bloom ? env.bloomIntensity / static_cast<float>(bloom_.size()) : 0.0f);
+  glUniform1f(compExposure_, env.exposure);
+  drawFullscreen();
+  glEnable(GL_DEPTH_TEST);
+}
+
+bool GlBackend::readPixels(Image& out) {
+  context_.makeCurrent();
+  out.width = width_;
+  out.height = height_;
+  out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  // GL rows start at the bottom; images start at the top.
+  const size_t row = static_cast<size_t>(width_) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height_ / 2; ++y) {
+    uint8_t* a = &out.pixels[static_cast<size_t>(y) * row];
+    uint8_t* b = &out.pixels[static_cast<size_t>(height_ - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> createGlBackend(GlContext& context, int width, int height, const GlOptions& options) {
+  auto b = std::make_unique<GlBackend>(context, options);
+  if (!b->init(width, height)) return nullptr;
+  return b;
+}
+
+}  // namespace pl::render
