@@ -380,7 +380,7 @@ TEST(Contacts, RestingBallStaysEveryStepAndDisabledColliderExits) {
   World w(tableSettings());
   ColliderId floor = addFloor(w);
   BodyId ball = addBall(w, {0, kBallRadius + 0.01f, 0});
-  run(w, 0.5f);
+  run(w, 3.0f);  // long enough for the ball to fall asleep
   int stays = 0;
   for (int i = 0; i < 500; ++i) {
     w.step(kStep);
