@@ -1,0 +1,47 @@
+#pragma once
+// Turns SDL events into input events for an Input. Keys come from key events
+// (never SDL's keyboard state array, which pushed events do not update).
+
+#include <array>
+#include <cstdint>
+
+#include "platform/input/input.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace pl::input::sdl {
+
+/// The live input source of a windowed run.
+class SdlInput {
+ public:
+  /// `input` is borrowed. Without a window, screen sizes come from window events as given.
+  explicit SdlInput(Input& input, SDL_Window* window = nullptr);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  /// Reports the window's pixel size, opens connected controllers and decides whether the mouse stands
+  /// in for a finger (only when SDL reports no touch device). Call once after SDL_Init, in the first frame.
+  void start();
+  /// Applies one SDL event; true when it was an input event.
+  bool handle(const SDL_Event& event);
+  /// The controller slot of an SDL joystick instance id, -1 when it is not tracked.
+  int slotOf(std::int32_t instanceId) const;
+
+ private:
+  int slotFor(std::int32_t instanceId);
+  void reportScreen(int fallbackW, int fallbackH);
+  Vec2 windowToPixels(float x, float y) const;
+
+  Input& input_;
+  SDL_Window* window_;
+  std::array<std::int32_t, kMaxPads> instance_{};
+  std::array<_SDL_GameController*, kMaxPads> controllers_{};
+};
+
+/// The engine key of an SDL key code (SDL_Keycode), Key::None when it has no engine name.
+Key keyFromSdl(std::int32_t keycode);
+
+}  // namespace pl::input::sdl
