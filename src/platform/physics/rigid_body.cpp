@@ -1,0 +1,108 @@
+#include "platform/physics/rigid_body.h"
+
+#include <algorithm>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+
+namespace pl::physics {
+
+PL_REGISTER_COMPONENT(RigidBody) {
+  PL_FIELD(mass);
+  PL_FIELD(drag);
+  PL_FIELD(angularDrag);
+  PL_FIELD(useGravity);
+  PL_FIELD(isKinematic);
+  PL_FIELD(continuous);
+}
+
+BodyId RigidBody::ensureBody() {
+  if (id_.valid() || destroyed() || !object().activeInHierarchy()) return id_;
+  system_ = &physicsOf(*this);
+  userId_ = system_->registerBody(*this);
+  BodyDesc d;
+  d.position = transform().position();
+  d.rotation = transform().rotation();
+  d.mass = mass > 0 ? mass : 1;
+  d.drag = drag;
+  d.angularDrag = angularDrag;
+  d.useGravity = useGravity;
+  d.kinematic = isKinematic;
+  d.continuous = continuous;
+  d.userId = userId_;
+  id_ = system_->world().createBody(d);
+  syncedVersion_ = transform().version();
+  return id_;
+}
+
+void RigidBody::onEnable() {
+  ensureBody();
+  // Colliders enabled before this body existed followed the object alone;
+  // they now belong to the body.
+  object().forEachInTree([this](engine::Object& o) {
+    for (Collider* c : o.getComponents<Collider>())
+      if (c->isActiveAndEnabled() && c->body_ != this && c->id_.valid()) c->rebuild();
+  }, false);
+}
+
+void RigidBody::onDisable() {
+  if (!system_ || !id_.valid()) return;
+  // The world drops the body's colliders with it; they rebuild when enabled.
+  for (Collider* c : std::vector<Collider*>(attached_)) c->release();
+  attached_.clear();
+  system_->world().destroyBody(id_);
+  system_->unregisterBody(userId_);
+  id_ = {};
+  userId_ = 0;
+}
+
+void RigidBody::attach(Collider& c) {
+  if (std::find(attached_.begin(), attached_.end(), &c) == attached_.end()) attached_.push_back(&c);
+}
+void RigidBody::detach(Collider& c) { std::erase(attached_, &c); }
+
+Vec3 RigidBody::velocity() const { return id_.valid() ? system_->world().velocity(id_) : Vec3{}; }
+void RigidBody::setVelocity(Vec3 v) {
+  if (ensureBody().valid()) system_->world().setVelocity(id_, v);
+}
+Vec3 RigidBody::angularVelocity() const { return id_.valid() ? system_->world().angularVelocity(id_) : Vec3{}; }
+void RigidBody::setAngularVelocity(Vec3 v) {
+  if (ensureBody().valid()) system_->world().setAngularVelocity(id_, v);
+}
+void RigidBody::addVelocityChange(Vec3 dv) {
+  if (ensureBody().valid()) system_->world().addVelocityChange(id_, dv);
+}
+void RigidBody::setKinematic(bool kinematic) {
+  isKinematic = kinematic;
+  if (ensureBody().valid()) system_->world().setKinematic(id_, kinematic);
+}
+void RigidBody::setUseGravity(bool on) {
+  useGravity = on;
+  if (ensureBody().valid()) system_->world().setUseGravity(id_, on);
+}
+void RigidBody::setMass(float m) {
+  mass = m;
+  if (m > 0 && ensureBody().valid()) system_->world().setMass(id_, m);
+}
+void RigidBody::setDrag(float linear, float angular) {
+  drag = linear;
+  angularDrag = angular;
+  if (ensureBody().valid()) system_->world().setDrag(id_, linear, angular);
+}
+
+void RigidBody::teleport(Vec3 position, Quat rotation) {
+  transform().setPositionAndRotation(position, rotation);
+  if (ensureBody().valid()) {
+    system_->world().teleport(id_, position, rotation);
+    syncedVersion_ = transform().version();
+  }
+}
+
+void RigidBody::movePosition(Vec3 position, Quat rotation) {
+  if (!ensureBody().valid()) return;
+  system_->world().movePose(id_, position, rotation);
+  transform().setPositionAndRotation(position, rotation);
+  syncedVersion_ = transform().version();
+}
+
+}  // namespace pl::physics
