@@ -12,6 +12,8 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// AddressSanitizer owns the allocator in sanitizer builds; counting runs in the normal build.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -19,11 +21,15 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace pl::input {
 namespace {
 
 TEST(InputSteadyState, FramesAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "allocation counting needs the plain allocator";
+#endif
   using T = InputEvent::Type;
   Input in;
   in.setInputMap(InputMap::fromEntries({InputEntry{"Flipper_Left", {Key::LeftShift}, {}, {PadButton::LeftShoulder}, {},
