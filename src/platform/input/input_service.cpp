@@ -1,0 +1,35 @@
+#include "platform/input/input_service.h"
+
+#include "platform/engine/log.h"
+
+namespace pl::input {
+
+void InputService::beginFrame(engine::Engine&) {
+  input_.beginFrame();
+  for (auto& s : sources_) s(input_);
+}
+
+bool InputService::loadInputMap(engine::Engine& engine, const std::string& path) {
+  std::string error;
+  auto text = engine.assets().readText(path, error);
+  if (!text) {
+    log::error(path, ": ", error, "; virtual buttons and axes read as released");
+    return false;
+  }
+  auto map = InputMap::parse(*text, path, error);
+  if (!map) {
+    log::error(error);
+    return false;
+  }
+  input_.setInputMap(std::move(*map));
+  return true;
+}
+
+InputService& inputServiceOf(engine::Engine& engine) {
+  if (auto* s = engine.service<InputService>()) return *s;
+  return engine.emplaceService<InputService>();
+}
+
+Input& inputOf(engine::Engine& engine) { return inputServiceOf(engine).input(); }
+
+}  // namespace pl::input

@@ -1,0 +1,36 @@
+#pragma once
+// The input state that components query, filled at the start of each frame
+// from the event sources the app attaches (SDL, a replay, the autoplayer).
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+
+namespace pl::input {
+
+class InputService final : public engine::EngineService {
+ public:
+  /// Feeds the frame's events into the input after its beginFrame().
+  using EventSource = std::function<void(Input&)>;
+  InputService() = default;
+  Input& input() { return input_; }
+  /// Adds a source; sources run in the order they were added.
+  void addSource(EventSource source) { sources_.push_back(std::move(source)); }
+  /// Loads assets/input.json into the input map; logs and keeps the old map on a fault.
+  bool loadInputMap(engine::Engine& engine, const std::string& path = "input.json");
+  void beginFrame(engine::Engine&) override;
+
+ private:
+  Input input_;
+  std::vector<EventSource> sources_;
+};
+
+/// The input of an engine; an engine without an input service gets one with
+/// no sources (nothing is ever pressed) on first use.
+Input& inputOf(engine::Engine& engine);
+/// The input service of an engine, made on first use.
+InputService& inputServiceOf(engine::Engine& engine);
+
+}  // namespace pl::input
