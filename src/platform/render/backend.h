@@ -41,6 +41,8 @@ class RenderBackend {
   virtual bool readPixels(Image& out) = 0;
   /// Counters of the last frame.
   virtual FrameStats stats() const = 0;
+  /// Blocks until the device has finished every submitted frame (timing).
+  virtual void finish() = 0;
 };
 
 }  // namespace pl::render

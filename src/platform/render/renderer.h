@@ -18,6 +18,8 @@ struct GlOptions {
   int samples = 4;            ///< MSAA samples (1 = none)
   int shadowMapSize = 1024;   ///< texels per side of each shadow map
   int maxShadowMaps = 4;      ///< shadow-casting lights honoured per frame (≤ 4)
+  int maxLightsPerDraw = 6;   ///< lights shading one mesh, the strongest at it (≤ 8)
+  bool softShadows = true;    ///< 4 filtered taps per lookup instead of 1
   bool bloom = true;          ///< glow of bright pixels
 };
 
@@ -58,6 +60,8 @@ class Renderer {
   bool screenshot(const std::string& path);
   /// Counters of the last frame.
   FrameStats stats() const { return backend_->stats(); }
+  /// Waits until the frame is really drawn (benchmarks).
+  void finish() { backend_->finish(); }
   /// The backend (for tests).
   RenderBackend& backend() { return *backend_; }
 

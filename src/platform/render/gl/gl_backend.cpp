@@ -138,12 +138,13 @@ class GlBackend final : public RenderBackend {
   void render(const RenderList& list) override;
   bool readPixels(Image& out) override;
   FrameStats stats() const override { return stats_; }
+  void finish() override { glFinish(); }
 
  private:
   struct LitUniforms {
     GLint model, viewProj, normalMat, uvST, baseColor, emission, metallic, roughness, reflection, receiveShadows,
         baseTex, cameraPos, lightPos, lightDir, lightColor, lightSpot, drawLightCount, drawLights, shadowMat,
-        shadowParam, shadowMap, ambient, sky, horizon, ground;
+        shadowParam, shadowMap, softShadows, ambient, sky, horizon, ground;
   };
 
   void createTargets();
@@ -260,7 +261,7 @@ bool GlBackend::init(int width, int height) {
           u(p, "uEmission"), u(p, "uMetallic"), u(p, "uRoughness"), u(p, "uReflection"), u(p, "uReceiveShadows"),
           u(p, "uBaseTex"), u(p, "uCameraPos"), u(p, "uLightPos"), u(p, "uLightDir"), u(p, "uLightColor"),
           u(p, "uLightSpot"), u(p, "uDrawLightCount"), u(p, "uDrawLights"), u(p, "uShadowMat"),
-          u(p, "uShadowParam"), u(p, "uShadowMap"), u(p, "uAmbient"), u(p, "uSky"), u(p, "uHorizon"),
+          u(p, "uShadowParam"), u(p, "uShadowMap"), u(p, "uSoftShadows"), u(p, "uAmbient"), u(p, "uSky"), u(p, "uHorizon"),
           u(p, "uGround")};
   shadowMvp_ = u(shadowProgram_, "uMvp");
   colorViewProj_ = u(colorProgram_, "uViewProj");
@@ -706,6 +707,7 @@ void GlBackend::drawOpaque(const RenderList& list, const Camera& cam, const Mat4
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
   glUniform1i(lit_.shadowMap, 1);
+  glUniform1i(lit_.softShadows, options_.softShadows ? 1 : 0);
   glUniform1i(lit_.baseTex, 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -751,7 +753,7 @@ void GlBackend::drawOpaque(const RenderList& list, const Camera& cam, const Mat4
     }
     std::sort(cand.begin(), cand.begin() + nc);
     std::array<GLint, kMaxDrawLights> idx{};
-    int count = std::min(nc, kMaxDrawLights);
+    int count = std::min(nc, std::clamp(options_.maxLightsPerDraw, 0, kMaxDrawLights));
     for (int k = 0; k < count; ++k) idx[static_cast<size_t>(k)] = cand[static_cast<size_t>(k)].second;
     glUniform1i(lit_.drawLightCount, count);
     if (count > 0) glUniform1iv(lit_.drawLights, count, idx.data());

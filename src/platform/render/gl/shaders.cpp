@@ -24,7 +24,7 @@ void main() {
 
 // Metal/roughness shading: GGX specular, Lambert diffuse, a procedural room
 // reflected by shiny surfaces (overhead light panels give the ball its
-// highlights), shadow maps with a 4-tap filtered lookup, emission on top.
+// highlights), shadow maps with a filtered lookup (1 or 5 taps), emission on top.
 const char* const kLitFragment = R"(#version 330 core
 #define MAX_LIGHTS 16
 #define MAX_DRAW_LIGHTS 8
@@ -49,6 +49,7 @@ uniform int uDrawLights[MAX_DRAW_LIGHTS];
 uniform mat4 uShadowMat[4];
 uniform vec4 uShadowParam[4];
 uniform sampler2DArrayShadow uShadowMap;
+uniform bool uSoftShadows;
 uniform vec3 uAmbient;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -73,13 +74,17 @@ float shadowAt(int slot, vec3 world, vec3 n) {
   vec4 p = uShadowMat[slot] * vec4(world + n * sp.y, 1.0);
   p.xyz = p.xyz / p.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = sp.z * 0.75;
   float d = p.z - sp.w;
-  float s = texture(uShadowMap, vec4(p.xy + vec2(-t, -t), float(slot), d));
-  s += texture(uShadowMap, vec4(p.xy + vec2(t, -t), float(slot), d));
-  s += texture(uShadowMap, vec4(p.xy + vec2(-t, t), float(slot), d));
-  s += texture(uShadowMap, vec4(p.xy + vec2(t, t), float(slot), d));
-  return mix(1.0, s * 0.25, sp.x);
+  float s = texture(uShadowMap, vec4(p.xy, float(slot), d));
+  if (uSoftShadows) {
+    float t = sp.z * 0.75;
+    s += texture(uShadowMap, vec4(p.xy + vec2(-t, -t), float(slot), d));
+    s += texture(uShadowMap, vec4(p.xy + vec2(t, -t), float(slot), d));
+    s += texture(uShadowMap, vec4(p.xy + vec2(-t, t), float(slot), d));
+    s += texture(uShadowMap, vec4(p.xy + vec2(t, t), float(slot), d));
+    s *= 0.2;
+  }
+  return mix(1.0, s, sp.x);
 }
 
 void main() {

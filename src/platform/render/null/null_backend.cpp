@@ -43,6 +43,7 @@ class NullBackend final : public RenderBackend {
     return width_ > 0 && height_ > 0;
   }
   FrameStats stats() const override { return stats_; }
+  void finish() override {}
 
  private:
   int width_, height_;
