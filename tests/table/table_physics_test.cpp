@@ -1,0 +1,109 @@
+// The Comet table's feel, measured on the scene file itself: how long a ball
+// takes from the top to the flippers, whether a timed flip sends it back up,
+// and whether a full plunger shot goes round the arch. The numbers these
+// experiments were tuned with are in docs/tables.md.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "support/scene_fixture.h"
+
+namespace pl {
+namespace {
+
+using engine::Object;
+
+class CometPhysics : public test::SceneFixture {
+ protected:
+  void SetUp() override {
+    auto r = engine::loadSceneByName(engine_, "Table_Comet");
+    for (const auto& f : r.faults) ADD_FAILURE() << f.text();
+    ASSERT_TRUE(r.ok());
+    engine_.setScene(std::move(r.scene));
+    frames(1);
+    table_ = &object("Table");
+    // The experiments shoot balls by hand: the lane door stays open.
+    object("Lane_Door").getComponent<physics::BoxCollider>()->setEnabled(false);
+  }
+  /// A resting ball at a point of the playfield (table frame, x and z).
+  Object& ballAt(float x, float z) {
+    Vec3 world = table_->transform().transformPoint({x, 0.136f, z});
+    Object* b = scene().instantiate(scene().findTemplate("Ball"), world, table_->transform().rotation());
+    EXPECT_NE(b, nullptr);
+    return *b;
+  }
+  Vec3 local(Object& o) { return table_->transform().inverseTransformPoint(o.transform().position()); }
+  /// Runs until `done` holds or `seconds` pass; returns the time taken (or seconds).
+  template <class F>
+  float runUntil(float seconds, F done) {
+    for (float t = 0; t < seconds; t += kFrame) {
+      frames(1);
+      if (done()) return t + kFrame;
+    }
+    return seconds;
+  }
+  Object* table_ = nullptr;
+};
+
+TEST_F(CometPhysics, BallFromTheTopReachesTheFlippersInAboutASecondAndAHalf) {
+  Object& ball = ballAt(-0.21f, 3.1f);
+  const float t = runUntil(4, [&] { return local(ball).z < -3.8f; });
+  std::printf("top (z 3.1) to flippers (z -3.8): %.2f s\n", t);
+  EXPECT_GT(t, 1.0f);
+  EXPECT_LT(t, 1.6f);
+}
+
+// A ball rolling down onto the left flipper; the flip starts when it is on the
+// bat's lower half and the highest point it reaches afterwards is measured.
+TEST_F(CometPhysics, TimedFlipSendsTheBallBackToTheTop) {
+  auto* hinge = object("Flipper_Left").getComponent<physics::HingeJoint>();
+  float best = -10;
+  for (float x : {-0.65f, -0.55f, -0.45f}) {
+    for (float fireZ : {-3.95f, -4.05f, -4.15f}) {
+      SetUp();
+      hinge = object("Flipper_Left").getComponent<physics::HingeJoint>();
+      Object& ball = ballAt(x, 2.2f);
+      runUntil(4, [&] { return local(ball).z < fireZ; });
+      hinge->setUseMotor(true);
+      float top = -10;
+      runUntil(1.5f, [&] {
+        if (scene().find("Ball") == nullptr) return true;
+        top = std::max(top, local(ball).z);
+        return false;
+      });
+      hinge->setUseMotor(false);
+      std::printf("flip at x %.2f z %.2f: highest z %.2f\n", x, fireZ, top);
+      best = std::max(best, top);
+    }
+  }
+  EXPECT_GT(best, 3.5f);
+}
+
+TEST_F(CometPhysics, FullPlungerShotGoesRoundTheArch) {
+  Object& ball = ballAt(2.405f, -4.3f);
+  runUntil(2, [] { return false; });
+  const Vec3 rest = local(ball);
+  EXPECT_NEAR(rest.z, -4.65f + 0.135f, 0.02f);
+  // Spring_Launcher: E = k z^2 / 2, velocity change k E^2 along the lane.
+  const float k = 9, z = 0.6f, e = 0.5f * k * z * z;
+  ball.getComponent<physics::RigidBody>()->addVelocityChange(table_->transform().transformDirection({0, 0, k * e * e}));
+  float minX = 10, maxZ = -10;
+  runUntil(3, [&] {
+    Vec3 p = local(ball);
+    maxZ = std::max(maxZ, p.z);
+    if (p.z > 2.7f) minX = std::min(minX, p.x);
+    return false;
+  });
+  std::printf("plunger %.1f u/s: highest z %.2f, leftmost x above the arch start %.2f\n", k * e * e, maxZ, minX);
+  EXPECT_GT(maxZ, 5.0f);
+  EXPECT_LT(minX, -1.5f);
+}
+
+}  // namespace
+}  // namespace pl
