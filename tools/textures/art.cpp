@@ -1,0 +1,507 @@
+#include "art.h"
+
+#include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace pl::textures {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Col {
+  float r = 0, g = 0, b = 0;
+};
+Col operator+(Col a, Col b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+Col operator*(Col a, float s) { return {a.r * s, a.g * s, a.b * s}; }
+Col mix(Col a, Col b, float t) { return a * (1 - t) + b * t; }
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float smoothstep(float e0, float e1, float x) {
+  float t = clamp01((x - e0) / (e1 - e0));
+  return t * t * (3 - 2 * t);
+}
+
+// ---- deterministic noise ----
+std::uint32_t hash(int x, int y, std::uint32_t seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+float hash01(int x, int y, std::uint32_t seed) { return static_cast<float>(hash(x, y, seed) & 0xffffffu) / 16777215.0f; }
+float valueNoise(float x, float y, std::uint32_t seed) {
+  const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+  const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+  const float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
+  const float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
+  const float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+  return (a + (b - a) * ux) * (1 - uy) + (c + (d - c) * ux) * uy;
+}
+float fbm(float x, float y, std::uint32_t seed, int octaves = 4) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  for (int o = 0; o < octaves; ++o) {
+    sum += amp * valueNoise(x, y, seed + static_cast<std::uint32_t>(o) * 17u);
+    norm += amp;
+    x *= 2.03f;
+    y *= 2.03f;
+    amp *= 0.5f;
+  }
+  return sum / norm;
+}
+
+// ---- canvas in float colour with alpha ----
+struct Canvas {
+  int w = 0, h = 0;
+  std::vector<float> px;  // r, g, b, a per pixel
+  Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height * 4), 0.0f) {}
+  float* at(int x, int y) { return &px[static_cast<std::size_t>((y * w + x) * 4)]; }
+  void blend(int x, int y, Col c, float a) {
+    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+    float* p = at(x, y);
+    a = clamp01(a);
+    p[0] += (c.r - p[0]) * a;
+    p[1] += (c.g - p[1]) * a;
+    p[2] += (c.b - p[2]) * a;
+    p[3] += (1 - p[3]) * a;
+  }
+  void add(int x, int y, Col c, float a) {
+    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+    float* p = at(x, y);
+    p[0] += c.r * a;
+    p[1] += c.g * a;
+    p[2] += c.b * a;
+  }
+  Image toImage() const {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(px.size());
+    for (std::size_t i = 0; i < px.size(); ++i) img.pixels[i] = static_cast<std::uint8_t>(std::lround(clamp01(px[i]) * 255.0f));
+    return img;
+  }
+};
+
+// ---- signed distances (negative inside) ----
+struct P2 {
+  float x = 0, y = 0;
+};
+P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
+float dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
+float len(P2 a) { return std::sqrt(dot(a, a)); }
+
+float sdSegment(P2 p, P2 a, P2 b) {
+  const P2 pa = p - a, ba = b - a;
+  const float h = clamp01(dot(pa, ba) / std::max(dot(ba, ba), 1e-12f));
+  return len({pa.x - ba.x * h, pa.y - ba.y * h});
+}
+float sdPolygon(P2 p, const std::vector<P2>& v) {
+  float d = dot(p - v[0], p - v[0]);
+  float s = 1;
+  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    const P2 e = v[j] - v[i], w = p - v[i];
+    const float h = clamp01(dot(w, e) / dot(e, e));
+    const P2 b{w.x - e.x * h, w.y - e.y * h};
+    d = std::min(d, dot(b, b));
+    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+// ---- the playfield painter: table units to pixels ----
+constexpr float kHalfW = 2.6f, kHalfL = 5.3f;
+constexpr float kXc = -0.21f;  // centre of the play area (left of the plunger lane)
+
+struct Field {
+  Canvas& cv;
+  float s;  // pixels per unit
+  P2 toUnits(int x, int y) const {
+    return {(static_cast<float>(x) + 0.5f) / s - kHalfW, kHalfL - (static_cast<float>(y) + 0.5f) / s};
+  }
+  // Paints `sdf` (in units) over the box [x0, x1] × [z0, z1] with antialiased edges.
+  template <class F>
+  void fill(float x0, float z0, float x1, float z1, F sdf, Col c, float alpha = 1, bool additive = false) {
+    const int px0 = std::max(0, static_cast<int>((x0 + kHalfW) * s) - 2), px1 = std::min(cv.w - 1, static_cast<int>((x1 + kHalfW) * s) + 2);
+    const int py0 = std::max(0, static_cast<int>((kHalfL - z1) * s) - 2), py1 = std::min(cv.h - 1, static_cast<int>((kHalfL - z0) * s) + 2);
+    for (int y = py0; y <= py1; ++y)
+      for (int x = px0; x <= px1; ++x) {
+        const P2 p = toUnits(x, y);
+        const float cover = clamp01(0.5f - sdf(p) * s) * alpha;
+        if (additive) cv.add(x, y, c, cover);
+        else cv.blend(x, y, c, cover);
+      }
+  }
+  void disc(P2 c, float r, Col col, float alpha = 1) {
+    fill(c.x - r, c.y - r, c.x + r, c.y + r, [&](P2 p) { return len(p - c) - r; }, col, alpha);
+  }
+  void ring(P2 c, float r0, float r1, Col col, float alpha = 1) {
+    fill(c.x - r1, c.y - r1, c.x + r1, c.y + r1, [&](P2 p) { const float d = len(p - c); return std::max(r0 - d, d - r1); }, col, alpha);
+  }
+  void line(P2 a, P2 b, float halfWidth, Col col, float alpha = 1) {
+    fill(std::min(a.x, b.x) - halfWidth, std::min(a.y, b.y) - halfWidth, std::max(a.x, b.x) + halfWidth, std::max(a.y, b.y) + halfWidth,
+         [&](P2 p) { return sdSegment(p, a, b) - halfWidth; }, col, alpha);
+  }
+  void polygon(const std::vector<P2>& v, Col col, float alpha = 1, float grow = 0) {
+    float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
+    for (P2 p : v) {
+      x0 = std::min(x0, p.x), z0 = std::min(z0, p.y), x1 = std::max(x1, p.x), z1 = std::max(z1, p.y);
+    }
+    fill(x0 - grow, z0 - grow, x1 + grow, z1 + grow, [&](P2 p) { return sdPolygon(p, v) - grow; }, col, alpha);
+  }
+  // A soft additive glow.
+  void glow(P2 c, float r, Col col, float strength) {
+    const int px0 = std::max(0, static_cast<int>((c.x - r + kHalfW) * s)), px1 = std::min(cv.w - 1, static_cast<int>((c.x + r + kHalfW) * s));
+    const int py0 = std::max(0, static_cast<int>((kHalfL - c.y - r) * s)), py1 = std::min(cv.h - 1, static_cast<int>((kHalfL - c.y + r) * s));
+    for (int y = py0; y <= py1; ++y)
+      for (int x = px0; x <= px1; ++x) {
+        const float d = len(toUnits(x, y) - c) / r;
+        if (d < 1) cv.add(x, y, col, strength * (1 - d) * (1 - d));
+      }
+  }
+};
+
+// An arrow pointing up the table (+z), centred at c, `size` units long.
+std::vector<P2> arrowShape(P2 c, float size) {
+  const float w = size * 0.62f, sw = size * 0.22f;
+  return {{c.x, c.y + size * 0.5f}, {c.x + w * 0.5f, c.y + size * 0.02f}, {c.x + sw * 0.5f, c.y + size * 0.02f},
+          {c.x + sw * 0.5f, c.y - size * 0.5f}, {c.x - sw * 0.5f, c.y - size * 0.5f}, {c.x - sw * 0.5f, c.y + size * 0.02f},
+          {c.x - w * 0.5f, c.y + size * 0.02f}};
+}
+std::vector<P2> chevron(P2 c, float w, float h, float t) {
+  return {{c.x, c.y + h * 0.5f}, {c.x + w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f - t, c.y - h * 0.5f},
+          {c.x, c.y + h * 0.5f - t * 1.4f}, {c.x - w * 0.5f + t, c.y - h * 0.5f}, {c.x - w * 0.5f, c.y - h * 0.5f}};
+}
+
+// ---- text from the bundled TrueType font ----
+class Font {
+ public:
+  explicit Font(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ok_ = !data_.empty() && stbtt_InitFont(&info_, reinterpret_cast<const unsigned char*>(data_.data()), 0) != 0;
+    if (!ok_) std::fprintf(stderr, "%s: font missing or unreadable; texts are left out\n", file.c_str());
+  }
+  // Draws `text` centred at c (units), cap height about `height` units.
+  void draw(Field& f, std::string_view text, P2 c, float height, Col col, float alpha = 1, float outline = 0, Col outlineCol = {}) {
+    if (!ok_) return;
+    const float scale = stbtt_ScaleForPixelHeight(&info_, height * f.s * 1.35f);
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      int adv = 0, lsb = 0;
+      stbtt_GetCodepointHMetrics(&info_, text[i], &adv, &lsb);
+      width += adv;
+      if (i + 1 < text.size()) width += stbtt_GetCodepointKernAdvance(&info_, text[i], text[i + 1]);
+    }
+    const float startX = (c.x + kHalfW) * f.s - static_cast<float>(width) * scale * 0.5f;
+    const float baseY = (kHalfL - c.y) * f.s + height * f.s * 0.5f;
+    float pen = 0;
+    const int o = static_cast<int>(std::lround(outline * f.s));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      int w = 0, h = 0, xo = 0, yo = 0;
+      unsigned char* bmp = stbtt_GetCodepointBitmap(&info_, 0, scale, text[i], &w, &h, &xo, &yo);
+      const int gx = static_cast<int>(std::lround(startX + pen)) + xo, gy = static_cast<int>(std::lround(baseY)) + yo;
+      if (bmp) {
+        for (int pass = (o > 0 ? 0 : 1); pass < 2; ++pass)
+          for (int y = -o * (1 - pass); y < h + o * (1 - pass); ++y)
+            for (int x = -o * (1 - pass); x < w + o * (1 - pass); ++x) {
+              float a = 0;
+              if (pass == 0) {  // outline: the glyph's coverage dilated by o pixels
+                for (int dy = -o; dy <= o; dy += std::max(1, o / 2))
+                  for (int dx = -o; dx <= o; dx += std::max(1, o / 2)) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx >= 0 && sy >= 0 && sx < w && sy < h) a = std::max(a, static_cast<float>(bmp[sy * w + sx]) / 255.0f);
+                  }
+                f.cv.blend(gx + x, gy + y, outlineCol, a * alpha);
+              } else if (x >= 0 && y >= 0 && x < w && y < h) {
+                a = static_cast<float>(bmp[y * w + x]) / 255.0f;
+                f.cv.blend(gx + x, gy + y, col, a * alpha);
+              }
+            }
+        stbtt_FreeBitmap(bmp, nullptr);
+      }
+      int adv = 0, lsb = 0;
+      stbtt_GetCodepointHMetrics(&info_, text[i], &adv, &lsb);
+      pen += static_cast<float>(adv) * scale;
+      if (i + 1 < text.size()) pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, text[i], text[i + 1])) * scale;
+    }
+  }
+
+ private:
+  std::string data_;
+  stbtt_fontinfo info_{};
+  bool ok_ = false;
+};
+
+// ---- Comet playfield ----
+const Col kWhite{0.96f, 0.95f, 0.9f}, kDark{0.03f, 0.03f, 0.06f}, kYellow{0.98f, 0.78f, 0.12f}, kOrange{0.95f, 0.42f, 0.08f},
+    kRed{0.82f, 0.1f, 0.12f}, kCyan{0.1f, 0.75f, 0.9f}, kMagenta{0.8f, 0.15f, 0.7f};
+
+Image paintPlayfield() {
+  constexpr int W = 1024;
+  const float s = static_cast<float>(W) / (2 * kHalfW);
+  const int H = static_cast<int>(std::lround(2 * kHalfL * s));
+  Canvas cv(W, H);
+  Field f{cv, s};
+
+  // Night sky: gradient, two nebulae and a dusting of stars.
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const P2 p = f.toUnits(x, y);
+      const float t = (p.y + kHalfL) / (2 * kHalfL);
+      Col c = t < 0.5f ? mix(Col{0.03f, 0.06f, 0.17f}, Col{0.1f, 0.035f, 0.22f}, t * 2) : mix(Col{0.1f, 0.035f, 0.22f}, Col{0.02f, 0.025f, 0.11f}, t * 2 - 1);
+      const float n = fbm(p.x * 0.9f, p.y * 0.9f, 7);
+      const float neb1 = std::exp(-((p.x + 1.0f) * (p.x + 1.0f) + (p.y - 1.3f) * (p.y - 1.3f)) / 2.2f) * smoothstep(0.35f, 0.75f, n);
+      const float neb2 = std::exp(-((p.x - 1.2f) * (p.x - 1.2f) + (p.y + 0.7f) * (p.y + 0.7f)) / 2.5f) * smoothstep(0.3f, 0.8f, fbm(p.x * 1.1f + 9, p.y * 1.1f, 11));
+      c = c + Col{0.55f, 0.1f, 0.5f} * (neb1 * 0.55f) + Col{0.05f, 0.38f, 0.55f} * (neb2 * 0.5f);
+      // Vignette towards the walls and the top.
+      const float edge = std::min({p.x + kHalfW, kHalfW - p.x, kHalfL - p.y, p.y + kHalfL});
+      c = c * (0.55f + 0.45f * smoothstep(0.0f, 0.5f, edge));
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 1;
+    }
+  for (int i = 0; i < 900; ++i) {
+    const P2 p{(hash01(i, 1, 3) * 2 - 1) * kHalfW, (hash01(i, 2, 3) * 2 - 1) * kHalfL};
+    const float b = hash01(i, 3, 3);
+    const float r = (0.4f + 1.3f * b * b) / s;
+    f.disc(p, r, mix(Col{0.7f, 0.8f, 1.0f}, Col{1.0f, 0.95f, 0.8f}, hash01(i, 4, 3)), 0.35f + 0.65f * b);
+  }
+
+  // The comet: a glowing head and a streaked tail sweeping up to the left.
+  const P2 head{1.05f, 2.2f}, tailEnd{-2.2f, 4.9f};
+  {
+    const P2 axis = tailEnd - head;
+    const float L = len(axis);
+    const P2 u{axis.x / L, axis.y / L};
+    const int px0 = 0, px1 = W - 1;
+    const int py0 = std::max(0, static_cast<int>((kHalfL - 5.3f) * s)), py1 = std::min(H - 1, static_cast<int>((kHalfL - 1.4f) * s));
+    for (int y = py0; y <= py1; ++y)
+      for (int x = px0; x <= px1; ++x) {
+        const P2 p = f.toUnits(x, y);
+        const P2 d = p - head;
+        const float along = dot(d, u) / L;
+        if (along < -0.05f || along > 1) continue;
+        const float across = std::fabs(d.x * -u.y + d.y * u.x);
+        const float width = 0.06f + 0.7f * std::max(along, 0.0f);
+        const float streak = 0.6f + 0.4f * fbm(along * 6, across / width * 3 + 4, 21);
+        const float k = std::pow(1 - clamp01(along), 1.5f) * smoothstep(width, 0.0f, across) * streak;
+        cv.add(x, y, mix(Col{0.75f, 0.95f, 1.0f}, Col{0.35f, 0.2f, 0.85f}, clamp01(along * 1.3f)), k * 0.85f);
+      }
+    f.glow(head, 0.55f, Col{0.6f, 0.9f, 1.0f}, 0.9f);
+    f.disc(head, 0.09f, Col{1, 1, 1});
+  }
+
+  // Flipper zone: a sunburst fan of alternating wedges under a yellow arc.
+  const P2 fanC{kXc, -4.25f};
+  for (int i = 0; i < 2; ++i)
+    f.fill(kXc - 2.0f, -3.7f, kXc + 2.0f, -2.2f, [&](P2 p) {
+      const P2 d = p - fanC;
+      const float r = len(d);
+      const float wedge = std::sin(std::atan2(d.y, d.x) * 14) * r * 0.2f * (i == 0 ? 1.0f : -1.0f);
+      return std::max({r - 1.85f, wedge, -3.65f - p.y});
+    }, i == 0 ? kOrange : kRed, 0.35f);
+  f.fill(kXc - 2.0f, -3.7f, kXc + 2.0f, -2.2f, [&](P2 p) {
+    const float d = len(p - fanC);
+    return std::max({1.85f - d, d - 1.93f, -3.6f - p.y});
+  }, kYellow);
+
+  // Inlanes (cyan) and outlanes (red), with painted lane guides.
+  for (int side : {-1, 1}) {
+    const auto X = [&](float u) { return kXc + static_cast<float>(side) * u; };
+    const float outer = side < 0 ? -kHalfW : 2.15f;
+    f.polygon({{std::min(outer, X(2.02f)), -3.45f}, {std::max(outer, X(2.02f)), -3.45f}, {std::max(outer, X(2.02f)), -2.4f}, {std::min(outer, X(2.02f)), -2.4f}}, kRed, 0.7f);
+    f.polygon({{std::min(X(1.98f), X(1.64f)), -3.55f}, {std::max(X(1.98f), X(1.64f)), -3.55f}, {std::max(X(1.98f), X(1.64f)), -2.4f},
+               {std::min(X(1.98f), X(1.64f)), -2.4f}}, kCyan, 0.6f);
+    f.line({X(2.0f), -2.5f}, {X(2.0f), -3.45f}, 0.035f, kWhite);
+    f.line({X(2.0f), -3.45f}, {X(0.95f), -4.02f}, 0.035f, kWhite);
+    // Slingshot area.
+    const std::vector<P2> sling{{X(1.62f), -2.55f}, {X(1.62f), -3.3f}, {X(1.05f), -3.62f}};
+    f.polygon(sling, kDark, 1, 0.06f);
+    f.polygon(sling, kYellow, 1, 0.0f);
+    f.polygon({{X(1.52f), -2.85f}, {X(1.52f), -3.2f}, {X(1.22f), -3.37f}}, kRed);
+  }
+
+  // Centre chevrons leading up the middle, orbit arrows on both sides.
+  for (int i = 0; i < 2; ++i) f.polygon(chevron({kXc, -0.35f + 0.4f * static_cast<float>(i)}, 0.9f, 0.42f, 0.14f), mix(kYellow, kOrange, 0.4f * static_cast<float>(i)), 0.85f);
+  for (P2 c : {P2{-2.33f, 0.45f}, P2{1.85f, 0.45f}}) f.polygon(arrowShape(c, 0.9f), kMagenta, 0.75f, 0.02f);
+
+  // Plunger lane: brushed steel strip.
+  f.fill(2.21f, -kHalfL, kHalfW, 2.6f, [&](P2 p) { return std::max(2.21f - p.x, p.x - kHalfW); }, Col{0.12f, 0.13f, 0.16f}, 0.9f);
+  for (int i = 0; i < 12; ++i) f.line({2.405f, -3.9f + 0.5f * static_cast<float>(i)}, {2.405f, -3.7f + 0.5f * static_cast<float>(i)}, 0.03f, kYellow, 0.7f);
+
+  // Inserts: a white ring round a dark socket for the lamp sprite to sit in.
+  for (const Insert& in : cometInserts()) {
+    const P2 c{in.x, in.z};
+    const Col tint{in.r, in.g, in.b};
+    if (in.arrow) {
+      f.polygon(arrowShape(c, 0.42f), kWhite, 1, 0.035f);
+      f.polygon(arrowShape(c, 0.42f), tint * 0.25f, 1, 0.0f);
+    } else {
+      f.ring(c, 0.15f, 0.185f, kWhite);
+      f.disc(c, 0.15f, tint * 0.25f);
+    }
+  }
+
+  // Texts.
+  Font bold(std::string(PL_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+  Font plain(std::string(PL_FONT_DIR) + "/DejaVuSans.ttf");
+  f.glow({kXc, 1.75f}, 1.6f, Col{0.3f, 0.5f, 1.0f}, 0.35f);
+  bold.draw(f, "COMET", {kXc, 1.75f}, 0.62f, Col{1.0f, 0.92f, 0.55f}, 1, 0.05f, Col{0.5f, 0.08f, 0.15f});
+  plain.draw(f, "CATCH THE TAIL", {kXc, 1.1f}, 0.14f, kWhite, 0.9f);
+  const char* mult[] = {"2X", "4X", "6X", "8X", "10X"};
+  for (int i = 0; i < 5; ++i) bold.draw(f, mult[i], {kXc + 0.45f * static_cast<float>(i - 2), -1.88f}, 0.11f, kWhite, 0.95f);
+  bold.draw(f, "EXTRA BALL", {kXc, -2.77f}, 0.1f, kWhite, 0.95f);
+  bold.draw(f, "BALL SAVE", {kXc, -3.29f}, 0.1f, kWhite, 0.95f);
+  bold.draw(f, "SHOOT AGAIN", {kXc, -3.84f}, 0.1f, kYellow, 0.95f);
+  bold.draw(f, "ORBIT", {-2.33f, -0.5f}, 0.1f, kWhite, 0.9f);
+  bold.draw(f, "ORBIT", {1.85f, -0.5f}, 0.1f, kWhite, 0.9f);
+  bold.draw(f, "MULTIBALL", {-1.6f, 0.45f}, 0.09f, kWhite, 0.9f);
+  for (int i = 0; i < 3; ++i) bold.draw(f, std::string(1, "123"[i]), {kXc + 0.6f * static_cast<float>(i - 1), 4.05f}, 0.13f, kWhite, 0.9f);
+  bold.draw(f, "SHOOT", {2.405f, -2.2f}, 0.07f, kWhite, 0.8f);
+  return cv.toImage();
+}
+
+// ---- lamp inserts: grey, so the renderer's colour tint gives their colour ----
+constexpr int kInsert = 128;
+
+template <class Sdf>
+Image paintInsert(Sdf sdf, bool lit) {
+  Canvas cv(kInsert, kInsert);
+  for (int y = 0; y < kInsert; ++y)
+    for (int x = 0; x < kInsert; ++x) {
+      const P2 p{(static_cast<float>(x) + 0.5f) / (kInsert / 2) - 1, 1 - (static_cast<float>(y) + 0.5f) / (kInsert / 2)};
+      const float d = sdf(p);                      // units of half the sprite
+      const float cover = clamp01(0.5f - d * kInsert / 2);
+      const float depth = clamp01(-d / 0.35f);     // 0 at the edge, 1 deep inside
+      const float spec = std::exp(-((p.x + 0.3f) * (p.x + 0.3f) + (p.y - 0.35f) * (p.y - 0.35f)) / 0.05f);
+      float v = lit ? 0.72f + 0.28f * depth : 0.2f + 0.14f * depth;
+      v += spec * (lit ? 0.25f : 0.35f);
+      float* px = cv.at(x, y);
+      px[0] = px[1] = px[2] = clamp01(v);
+      px[3] = cover;
+    }
+  return cv.toImage();
+}
+float insertRound(P2 p) { return len(p) - 0.94f; }
+float insertArrow(P2 p) {
+  static const std::vector<P2> shape = arrowShape({0, 0}, 1.8f);
+  return sdPolygon(p, shape) - 0.04f;
+}
+Image paintRoundOn() { return paintInsert(insertRound, true); }
+Image paintRoundOff() { return paintInsert(insertRound, false); }
+Image paintArrowOn() { return paintInsert(insertArrow, true); }
+Image paintArrowOff() { return paintInsert(insertArrow, false); }
+
+// A soft white halo drawn additively over a lit lamp.
+Image paintGlow() {
+  Canvas cv(kInsert, kInsert);
+  for (int y = 0; y < kInsert; ++y)
+    for (int x = 0; x < kInsert; ++x) {
+      const P2 p{(static_cast<float>(x) + 0.5f) / (kInsert / 2) - 1, 1 - (static_cast<float>(y) + 0.5f) / (kInsert / 2)};
+      const float r = clamp01(1 - len(p));
+      float* px = cv.at(x, y);
+      px[0] = px[1] = px[2] = 1;
+      px[3] = r * r * (0.4f + 0.6f * r);
+    }
+  return cv.toImage();
+}
+
+// ---- cabinet materials ----
+Image paintWood() {
+  constexpr int N = 512;
+  Canvas cv(N, N);
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      const int plank = x / 128;
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      // Grain runs along the plank (down the image) and wanders a little.
+      const float warp = fbm(fx * 0.01f, fy * 0.004f + static_cast<float>(plank) * 13, 31) * 28;
+      const float grain = 0.5f + 0.5f * std::sin((fx + warp) * 0.45f + static_cast<float>(plank) * 2.1f);
+      const float fine = fbm(fx * 0.3f, fy * 0.02f, 37);
+      const float tone = 0.85f + 0.3f * hash01(plank, 0, 41);
+      Col c = mix(Col{0.3f, 0.16f, 0.07f}, Col{0.55f, 0.32f, 0.15f}, clamp01(0.35f * grain + 0.65f * fine)) * tone;
+      if (x % 128 < 2) c = c * 0.55f;  // plank joint
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 1;
+    }
+  return cv.toImage();
+}
+
+Image paintMetal() {
+  constexpr int N = 256;
+  Canvas cv(N, N);
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      // Brushed along x: streaks long in x, thin in y; tiles seamlessly at 256.
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float streak = valueNoise(fx * 0.02f, fy * 0.9f, 51) * 0.6f + valueNoise(fx * 0.06f, fy * 2.1f, 53) * 0.4f;
+      const float v = 0.66f + 0.14f * (streak - 0.5f) * 2;
+      float* px = cv.at(x, y);
+      px[0] = v * 0.98f, px[1] = v * 0.99f, px[2] = v, px[3] = 1;
+    }
+  // Fold the edges together so the texture repeats without a seam.
+  Canvas out = cv;
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      const float t = static_cast<float>(x) / N;
+      const float* a = cv.at(x, y);
+      const float* b = cv.at((x + N / 2) % N, (y + N / 2) % N);
+      const float wgt = std::fabs(t - 0.5f) * 2;  // 1 at the edges: take the shifted copy there
+      const float ty = static_cast<float>(y) / N;
+      const float w2 = std::max(wgt, std::fabs(ty - 0.5f) * 2);
+      float* o = out.at(x, y);
+      for (int k = 0; k < 3; ++k) o[k] = a[k] * (1 - w2 * 0.5f) + b[k] * (w2 * 0.5f);
+    }
+  return out.toImage();
+}
+
+void appendBytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+const std::vector<Insert>& cometInserts() {
+  static const std::vector<Insert> inserts = {
+      {"Lamp_ShootAgain", kXc, -3.6f, false, 1.0f, 0.2f, 0.15f},
+      {"Lamp_BallSaver", kXc, -3.05f, false, 0.25f, 0.55f, 1.0f},
+      {"Lamp_ExtraBall", kXc, -2.52f, false, 1.0f, 0.55f, 0.1f},
+      {"Lamp_x2", kXc - 0.9f, -1.6f, false, 1.0f, 0.85f, 0.2f},
+      {"Lamp_x4", kXc - 0.45f, -1.6f, false, 1.0f, 0.85f, 0.2f},
+      {"Lamp_x6", kXc, -1.6f, false, 1.0f, 0.85f, 0.2f},
+      {"Lamp_x8", kXc + 0.45f, -1.6f, false, 1.0f, 0.85f, 0.2f},
+      {"Lamp_x10", kXc + 0.9f, -1.6f, false, 1.0f, 0.85f, 0.2f},
+      {"Lamp_Arrow_Centre_1", kXc, -0.85f, true, 0.2f, 0.9f, 1.0f},
+      {"Lamp_Arrow_Centre_2", kXc, 0.45f, true, 0.2f, 0.9f, 1.0f},
+      {"Lamp_Arrow_Left", -2.33f, 0.55f, true, 1.0f, 0.3f, 0.9f},
+      {"Lamp_Arrow_Right", 1.85f, 0.55f, true, 1.0f, 0.3f, 0.9f},
+      {"Lamp_Kicker", -1.6f, 0.75f, false, 0.9f, 0.3f, 1.0f},
+      {"Lamp_TopLane_1", kXc - 0.6f, 4.45f, false, 0.3f, 1.0f, 0.4f},
+      {"Lamp_TopLane_2", kXc, 4.45f, false, 0.3f, 1.0f, 0.4f},
+      {"Lamp_TopLane_3", kXc + 0.6f, 4.45f, false, 0.3f, 1.0f, 0.4f},
+  };
+  return inserts;
+}
+
+const std::vector<TextureDef>& catalogue() {
+  static const std::vector<TextureDef> defs = {
+      {"playfield.png", paintPlayfield},       {"insert_round_on.png", paintRoundOn}, {"insert_round_off.png", paintRoundOff},
+      {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
+      {"wood.png", paintWood},                 {"metal.png", paintMetal},
+  };
+  return defs;
+}
+
+std::string encodePng(const Image& image) {
+  std::string out;
+  stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.pixels.data(), image.width * 4);
+  return out;
+}
+
+}  // namespace pl::textures
