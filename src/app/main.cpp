@@ -45,7 +45,6 @@ int runHeadless(const Options& opt) {
     for (const auto& f : r.faults) std::fprintf(stderr, "%s\n", f.text().c_str());
     return 1;
   }
-  pinlight::reportSceneIssues(*r.scene);
   engine.setScene(std::move(r.scene));
 
   auto start = std::chrono::steady_clock::now();
