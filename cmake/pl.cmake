@@ -25,9 +25,12 @@ endfunction()
 
 # Component types register themselves from static initialisers, so the
 # libraries that hold them are linked whole.
+# The override gives each library one feature wherever it appears in the
+# link line, also where it comes in as another library's dependency.
 function(pl_link_whole target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 
