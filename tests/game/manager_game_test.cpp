@@ -9,6 +9,8 @@
 #include "game/Manager_Game.h"
 #include "game/manager_scene_checks.h"
 #include "platform/engine/scene.h"
+#include "platform/input/input_service.h"
+#include "platform/input/keys.h"
 #include "platform/prefs/prefs_service.h"
 #include "support/scene_fixture.h"
 
@@ -374,6 +376,57 @@ TEST_F(ManagerGameTest, SceneCheckNamesEachBrokenLimit) {
   issues.clear();
   pl::game::checkManagerScene(*good.scene, issues);
   EXPECT_TRUE(issues.empty()) << "scenes without a table are not checked";
+}
+
+TEST_F(ManagerGameTest, KeysNudgeTiltPauseAndStartOnTablesWithoutPanel) {
+  std::vector<std::string> pending;
+  pl::input::inputServiceOf(engine_).addSource([&](pl::input::Input& in) {
+    for (const std::string& k : pending) {
+      pl::input::InputEvent down;
+      down.type = pl::input::InputEvent::Type::KeyDown;
+      down.key = pl::input::keyFromName(k);
+      in.apply(down);
+      pl::input::InputEvent up = down;
+      up.type = pl::input::InputEvent::Type::KeyUp;
+      in.apply(up);
+    }
+    pending.clear();
+  });
+  auto press = [&](const char* key) { pending.emplace_back(key); frames(1); };
+
+  Manager_Game& m = open();
+  press("t");
+  EXPECT_EQ(m.b_Tilt, 0) << "no nudge without a game";
+  press("return");
+  ASSERT_TRUE(m.b_Game) << "the plunger key inserts the coin on a table without a panel";
+  stepSeconds(3.1);
+  m.F_Mode_ExtraBall();
+  m.F_Mode_Ball_Saver_On(-1);
+
+  press("t");
+  EXPECT_EQ(m.b_Tilt, 1);
+  EXPECT_EQ(line("txt_Score"), "T1");
+  stepSeconds(1.1);
+  EXPECT_EQ(m.b_Tilt, 0) << "the warning lapsed";
+  press("r");
+  stepSeconds(0.5);
+  press("f");
+  EXPECT_EQ(m.b_Tilt, 2);
+  EXPECT_EQ(line("txt_Score"), "T0");
+  EXPECT_FALSE(m.ExtraBall_State());
+  EXPECT_FALSE(m.Ball_Saver_State());
+
+  press("e");
+  EXPECT_TRUE(m.b_Pause);
+  const float messageTime = m.tmp_Time;
+  stepSeconds(5);
+  EXPECT_EQ(m.tmp_Time, messageTime) << "timers stand still while paused";
+  m.F_ExtraBall();
+  m.F_NewBall();
+  EXPECT_FALSE(m.ExtraBall_State());
+  EXPECT_EQ(balls(), 1);
+  press("e");
+  EXPECT_FALSE(m.b_Pause);
 }
 
 TEST_F(ManagerGameTest, CoinDestroysLcdAnimations) {
