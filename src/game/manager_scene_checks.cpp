@@ -108,7 +108,8 @@ void checkManagerScene(const engine::Scene& scene, std::vector<engine::SceneIssu
   if (!scene.find("Plunger_Spawn"))
     issues.push_back({"", "has no object \"Plunger_Spawn\"; add the ball start point (balls are served there)"});
   if (!m.ball) issues.push_back({at, "Manager_Game.ball is not set; set it to the ball template"});
-  if (!m.obj_Launcher_MultiBall || !m.obj_Launcher_MultiBall->getComponent<MultiBall>())
+  const bool kicker = m.multiBall || (m.obj_Launcher_MultiBall && m.obj_Launcher_MultiBall->getComponent<MultiBall>());
+  if (!kicker)
     issues.push_back({at, "Manager_Game.obj_Launcher_MultiBall does not name an object with a MultiBall; the ball "
                           "saver and multiball need the kicker, set it"});
 }
