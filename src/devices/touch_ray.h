@@ -8,7 +8,7 @@ namespace pl::devices {
 
 /// The object whose collider a ray from the main camera through `pixel`
 /// (pixels from the bottom-left) hits first within `maxDistance` world units;
-/// null when there is no main camera, no screen size or no hit.
+/// null when there is no main camera or no hit.
 engine::Object* touchRayHit(const engine::Component& from, Vec2 pixel, float maxDistance);
 
 /// True when that object is one of the plunger's touch areas.

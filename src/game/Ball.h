@@ -4,10 +4,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/object.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/trail_renderer.h"
 
 class Ball : public pl::engine::Component {
  public:
   pl::engine::Ref<pl::physics::RigidBody> rb;
+  pl::engine::Ref<pl::render::TrailRenderer> trail;
   // Scene fields (set on the ball template).
   float maxSpeed = 25;
   float Speed_To_Activate_Trail = 0.5f;
@@ -30,13 +32,7 @@ class Ball : public pl::engine::Component {
   void OnHole();
   void OutsideHole();
 
-  /// True while the trail is shown (for the renderer and tests).
-  bool trailShown() const { return !b_trail; }
-
   void onStart() override;
   void onStep(float dt) override;
   void onTriggerEnter(const pl::engine::TriggerEvent& e) override;
-
- private:
-  void showTrail(bool on);
 };

@@ -270,7 +270,42 @@ class Manager_Game final : public pl::engine::Component {
   const std::vector<std::int64_t>& leaderboardReports() const { return leaderboardReports_; }
 
  private:
+  // Per-frame loop parts, in loop order.
+  void runTilt(float dt);
+  void nudge(int cameraCode, pl::Vec3 direction, bool* touchFlag);
+  void runLcdTimer(float dt);
+  void writeStandingDisplay();
+  void writeGameLines();
+  void runModeTimers(float dt);
+  void runBallOut(float dt);
+  pl::engine::Routine WaitToInit();
+  pl::engine::Routine InitGameWaitForFrame();
+
+  /// Game text `index`, or "" (logged once per index) past the end of Txt_Game.
+  const std::string& txt(std::size_t index);
+  /// The binding went down this frame, as key name or virtual button (_GetButton).
+  bool pressed(const std::string& binding) const;
+  /// newBall at "Plunger_Spawn"; logs and serves nothing when it is missing.
+  void serveBallAtSpawn();
+  /// KickBack_MultiOnOff on the kicker; logs when the table has none.
+  void toggleKicker();
+  void playAsClip(const ClipAsset& clip);
+  void playOnce(const ClipAsset& clip);
+  void destroyBalls();
+  void destroyLcdAnimations();
+  void sendToList(const std::vector<ObjectRef>& list, const char* message);
+  void sendMultiBallEnded();
+  bool panelPivotIs(std::size_t index) const;
+  void setPanelPivot(std::size_t index);
+  void resolveLedShows();
+
+  // Services this table build does not have yet: answered locally.
+  bool interstitialReady() const { return false; }
+  void showInterstitial() {}
+  void reportScore(std::int64_t score) { leaderboardReports_.push_back(score); }
+
   float panelPivotY_ = 0;
   ObjectRef selected_;
   std::vector<std::int64_t> leaderboardReports_;
+  std::vector<bool> loggedTxt_;
 };
