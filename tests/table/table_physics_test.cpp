@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/physics/hinge_joint.h"
+#include "platform/input/input_service.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/collider.h"
 #include "support/scene_fixture.h"
@@ -28,8 +28,6 @@ class CometPhysics : public test::SceneFixture {
     engine_.setScene(std::move(r.scene));
     frames(1);
     table_ = &object("Table");
-    // The experiments shoot balls by hand: the lane door stays open.
-    object("Lane_Door").getComponent<physics::BoxCollider>()->setEnabled(false);
   }
   /// A resting ball at a point of the playfield (table frame, x and z).
   Object& ballAt(float x, float z) {
@@ -38,6 +36,7 @@ class CometPhysics : public test::SceneFixture {
     EXPECT_NE(b, nullptr);
     return *b;
   }
+  void key(input::Key k, bool down) { input::inputOf(engine_).apply(down ? input::InputEvent::keyDown(k) : input::InputEvent::keyUp(k)); }
   Vec3 local(Object& o) { return table_->transform().inverseTransformPoint(o.transform().position()); }
   /// Runs until `done` holds or `seconds` pass; returns the time taken (or seconds).
   template <class F>
@@ -53,31 +52,33 @@ class CometPhysics : public test::SceneFixture {
 
 TEST_F(CometPhysics, BallFromTheTopReachesTheFlippersInAboutASecondAndAHalf) {
   Object& ball = ballAt(-0.21f, 3.1f);
-  const float t = runUntil(4, [&] { return local(ball).z < -3.8f; });
+  const float t = runUntil(4, [&] { return scene().find("Ball") == nullptr || local(ball).z < -3.8f; });
   std::printf("top (z 3.1) to flippers (z -3.8): %.2f s\n", t);
   EXPECT_GT(t, 1.0f);
   EXPECT_LT(t, 1.6f);
 }
 
-// A ball rolling down onto the left flipper; the flip starts when it is on the
-// bat's lower half and the highest point it reaches afterwards is measured.
+// A ball rolling down onto the left flipper; the player holds the flipper
+// key from the moment the ball passes `fireZ`, and the highest point the
+// ball reaches afterwards is measured. Several aims and timings: the best
+// of them has to reach the top of the table.
 TEST_F(CometPhysics, TimedFlipSendsTheBallBackToTheTop) {
-  auto* hinge = object("Flipper_Left").getComponent<physics::HingeJoint>();
   float best = -10;
   for (float x : {-0.65f, -0.55f, -0.45f}) {
     for (float fireZ : {-3.95f, -4.05f, -4.15f}) {
       SetUp();
-      hinge = object("Flipper_Left").getComponent<physics::HingeJoint>();
+      object("Flipper_Left").send("F_Activate");
       Object& ball = ballAt(x, 2.2f);
-      runUntil(4, [&] { return local(ball).z < fireZ; });
-      hinge->setUseMotor(true);
-      float top = -10;
+      runUntil(4, [&] { return scene().find("Ball") == nullptr || local(ball).z < fireZ; });
+      key(input::Key::LeftShift, true);
+      float top = -10, held = 0;
       runUntil(1.5f, [&] {
+        if ((held += kFrame) > 0.4f) key(input::Key::LeftShift, false);
         if (scene().find("Ball") == nullptr) return true;
         top = std::max(top, local(ball).z);
         return false;
       });
-      hinge->setUseMotor(false);
+      key(input::Key::LeftShift, false);
       std::printf("flip at x %.2f z %.2f: highest z %.2f\n", x, fireZ, top);
       best = std::max(best, top);
     }
@@ -85,24 +86,31 @@ TEST_F(CometPhysics, TimedFlipSendsTheBallBackToTheTop) {
   EXPECT_GT(best, 3.5f);
 }
 
-TEST_F(CometPhysics, FullPlungerShotGoesRoundTheArch) {
+// The plunger held for a full pull and let go: the ball leaves the lane
+// through the door and rolls round the arch to the left side.
+TEST_F(CometPhysics, FullPlungerPullSendsTheBallRoundTheArch) {
+  object("Lane_Door").getComponent<physics::BoxCollider>()->setEnabled(true);
   Object& ball = ballAt(2.405f, -4.3f);
-  runUntil(2, [] { return false; });
+  runUntil(1.5f, [] { return false; });
   const Vec3 rest = local(ball);
-  EXPECT_NEAR(rest.z, -4.65f + 0.135f, 0.02f);
-  // Spring_Launcher: E = k z^2 / 2, velocity change k E^2 along the lane.
-  const float k = 9, z = 0.6f, e = 0.5f * k * z * z;
-  ball.getComponent<physics::RigidBody>()->addVelocityChange(table_->transform().transformDirection({0, 0, k * e * e}));
-  float minX = 10, maxZ = -10;
+  EXPECT_NEAR(rest.z, -4.65f + 0.135f, 0.02f) << "the ball rests on the plunger";
+  key(input::Key::Return, true);
+  runUntil(0.8f, [] { return false; });
+  key(input::Key::Return, false);
+  float minX = 10, maxZ = -10, speed = 0;
   runUntil(3, [&] {
+    if (scene().find("Ball") == nullptr) return true;  // drained after its round
     Vec3 p = local(ball);
     maxZ = std::max(maxZ, p.z);
+    speed = std::max(speed, ball.getComponent<physics::RigidBody>()->velocity().length());
     if (p.z > 2.7f) minX = std::min(minX, p.x);
     return false;
   });
-  std::printf("plunger %.1f u/s: highest z %.2f, leftmost x above the arch start %.2f\n", k * e * e, maxZ, minX);
+  std::printf("full pull: launch %.1f u/s, highest z %.2f, leftmost x above the arch start %.2f\n", speed, maxZ, minX);
   EXPECT_GT(maxZ, 5.0f);
   EXPECT_LT(minX, -1.5f);
+  // The door closed behind the ball.
+  EXPECT_FALSE(object("Lane_Door").getComponent<physics::BoxCollider>()->isTrigger);
 }
 
 }  // namespace
