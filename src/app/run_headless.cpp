@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/autoplay.h"
 #include "app/runs.h"
 #include "platform/audio/audio_service.h"
 #include "platform/render/render_service.h"
@@ -23,6 +24,8 @@ int runHeadless(const Options& opt) {
       std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
+  Autoplayer player(engine, opt.seed);
+  if (opt.autoplay) player.attach();
 
   auto start = std::chrono::steady_clock::now();
   int frames = engine.runFor(opt.seconds);
@@ -34,6 +37,7 @@ int runHeadless(const Options& opt) {
               s ? static_cast<unsigned long long>(s->time().stepCount) : 0ull);
   if (s) std::printf("objects: %zu, components: %d\n", s->objectCount(), countComponents(*s));
   std::printf("wall time: %.3f s (%.0fx real time)\n", wall, wall > 0 ? opt.seconds / wall : 0.0);
+  if (opt.autoplay) std::printf("%s", player.summary().c_str());
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/runs.h"
 #include "platform/audio/audio_service.h"
 #include "platform/engine/log.h"
@@ -56,6 +57,8 @@ int runScreenshot(const Options& opt) {
     engine.emplaceService<pl::audio::AudioService>();
     followFrameSize(engine);
     if (!startScene(engine, opt)) return 1;
+    Autoplayer player(engine, opt.seed);
+    if (opt.autoplay) player.attach();
     // Only the last frame is drawn; the ones before only run the scene.
     const double frameTime = *engine.config().fixedFrameTime;
     const long frames = std::max(1L, std::lround(opt.screenshotAt / frameTime));

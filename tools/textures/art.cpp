@@ -315,16 +315,16 @@ Image paintPlayfield() {
   for (int side : {-1, 1}) {
     const auto X = [&](float u) { return kXc + static_cast<float>(side) * u; };
     const float outer = side < 0 ? -kHalfW : 2.15f;
-    f.polygon({{std::min(outer, X(2.02f)), -3.45f}, {std::max(outer, X(2.02f)), -3.45f}, {std::max(outer, X(2.02f)), -2.4f}, {std::min(outer, X(2.02f)), -2.4f}}, kRed, 0.7f);
-    f.polygon({{std::min(X(1.98f), X(1.64f)), -3.55f}, {std::max(X(1.98f), X(1.64f)), -3.55f}, {std::max(X(1.98f), X(1.64f)), -2.4f},
+    f.polygon({{std::min(outer, X(2.02f)), -3.4f}, {std::max(outer, X(2.02f)), -3.4f}, {std::max(outer, X(2.02f)), -2.4f}, {std::min(outer, X(2.02f)), -2.4f}}, kRed, 0.7f);
+    f.polygon({{std::min(X(1.98f), X(1.64f)), -3.45f}, {std::max(X(1.98f), X(1.64f)), -3.45f}, {std::max(X(1.98f), X(1.64f)), -2.4f},
                {std::min(X(1.98f), X(1.64f)), -2.4f}}, kCyan, 0.6f);
-    f.line({X(2.0f), -2.5f}, {X(2.0f), -3.45f}, 0.035f, kWhite);
-    f.line({X(2.0f), -3.45f}, {X(0.95f), -4.02f}, 0.035f, kWhite);
+    f.line({X(2.0f), -2.5f}, {X(2.0f), -3.33f}, 0.035f, kWhite);
+    f.line({X(2.0f), -3.33f}, {X(0.8f), -3.967f}, 0.035f, kWhite);
     // Slingshot area.
-    const std::vector<P2> sling{{X(1.62f), -2.55f}, {X(1.62f), -3.3f}, {X(1.05f), -3.62f}};
+    const std::vector<P2> sling{{X(1.62f), -2.5f}, {X(1.62f), -3.05f}, {X(1.05f), -3.35f}};
     f.polygon(sling, kDark, 1, 0.06f);
     f.polygon(sling, kYellow, 1, 0.0f);
-    f.polygon({{X(1.52f), -2.85f}, {X(1.52f), -3.2f}, {X(1.22f), -3.37f}}, kRed);
+    f.polygon({{X(1.52f), -2.75f}, {X(1.52f), -2.98f}, {X(1.25f), -3.13f}}, kRed);
   }
 
   // Centre chevrons leading up the middle, orbit arrows on both sides.

@@ -1,0 +1,237 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "devices/Flippers.h"
+#include "devices/Spring_Launcher.h"
+#include "game/Manager_Game.h"
+#include "game/Manager_Input_Setting.h"
+#include "platform/engine/scene.h"
+#include "platform/input/input_service.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace pinlight {
+
+namespace {
+
+using pl::engine::Object;
+using pl::input::Key;
+
+enum Control { kPlunger = 0, kLeft = 1, kRight = 2 };
+
+// How the player plays, in seconds and table units.
+constexpr double kCoinDelay = 1.5;       // wait before inserting a coin
+constexpr double kMinPull = 0.55;        // plunger hold time range (0.6 s is a full pull)
+constexpr double kMaxPull = 0.75;
+constexpr double kPlungerRest = 1.0;    // after a release, before the next pull (a weak shot rolls back)
+constexpr double kFlipHold = 0.28;       // how long a flip is held
+constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
+constexpr float kReach = 0.78f;          // along the bat from its pivot
+constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
+constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
+
+Key keyOf(const Manager_Input_Setting* bindings, Control c) {
+  if (!bindings) return c == kPlunger ? Key::Return : c == kLeft ? Key::LeftShift : Key::RightShift;
+  return pl::input::keyFromName(c == kPlunger ? bindings->Plunger : c == kLeft ? bindings->Flipper_Left : bindings->Flipper_Right);
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed) : engine_(engine), rng_(seed * 2654435761u + 0x9e3779b97f4a7c15ull) {}
+
+void Autoplayer::attach() {
+  pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
+}
+
+float Autoplayer::random01() {
+  // xorshift64*: the player's own stream, so the game's random numbers are not disturbed.
+  rng_ ^= rng_ >> 12;
+  rng_ ^= rng_ << 25;
+  rng_ ^= rng_ >> 27;
+  return static_cast<float>(((rng_ * 2685821657736338717ull) >> 40) & 0xffffffu) / 16777215.0f;
+}
+
+void Autoplayer::press(pl::input::Input& input, Key key, bool down) {
+  if (key == Key::None) return;
+  input.apply(down ? pl::input::InputEvent::keyDown(key) : pl::input::InputEvent::keyUp(key));
+}
+
+// The table frame is the parent of the flippers; its bounds come from the
+// box collider of the object "Playfield" in that frame.
+void Autoplayer::findTable(pl::engine::Scene& scene) {
+  scene_ = &scene;
+  table_ = nullptr;
+  haveBounds_ = false;
+  balls_.clear();
+  Object* flipper = scene.findWithTag("Flipper");
+  Object* frame = flipper ? flipper->parent() : nullptr;
+  while (frame && frame->parent()) frame = frame->parent();
+  table_ = frame;
+  if (Object* field = scene.find("Playfield")) {
+    if (auto* box = field->getComponent<pl::physics::BoxCollider>()) {
+      const Vec3 half = box->size * 0.5f;
+      boundsMin_ = {-half.x - kEscapeMargin, -0.3f, -half.z - kEscapeMargin};
+      boundsMax_ = {half.x + kEscapeMargin, 0.6f, half.z + kEscapeMargin};
+      haveBounds_ = true;
+    }
+  }
+}
+
+void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
+  const pl::engine::Transform* frame = table_ ? &table_->transform() : nullptr;
+  // Balls that are gone: drained when they were last seen near the bottom.
+  for (auto it = balls_.begin(); it != balls_.end();) {
+    if (it->object) {
+      ++it;
+      continue;
+    }
+    if (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f) {
+      ++stats_.drains;
+      stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
+    }
+    it = balls_.erase(it);
+  }
+  for (Object* b : scene.findAllWithTag("Ball")) {
+    auto known = std::find_if(balls_.begin(), balls_.end(), [&](const TrackedBall& t) { return t.object.get() == b; });
+    if (known == balls_.end()) {
+      balls_.push_back({b, now, {}, false});
+      ++stats_.ballsServed;
+      known = balls_.end() - 1;
+    }
+    known->lastLocal = frame ? frame->inverseTransformPoint(b->transform().position()) : b->transform().position();
+    const Vec3 p = known->lastLocal;
+    if (haveBounds_ && !known->escaped &&
+        (p.x < boundsMin_.x || p.y < boundsMin_.y || p.z < boundsMin_.z || p.x > boundsMax_.x || p.y > boundsMax_.y || p.z > boundsMax_.z)) {
+      known->escaped = true;
+      ++stats_.leftTable;
+      if (stats_.firstEscape.empty()) {
+        char text[160];
+        std::snprintf(text, sizeof text, "at %.2f s, table position (%.2f, %.2f, %.2f)", now, p.x, p.y, p.z);
+        stats_.firstEscape = text;
+      }
+    }
+  }
+}
+
+void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now) {
+  const Manager_Input_Setting* bindings = nullptr;
+  const Manager_Game* manager = nullptr;
+  if (Object* m = scene.find("Manager_Game")) {
+    bindings = m->getComponent<Manager_Input_Setting>();
+    manager = m->getComponent<Manager_Game>();
+  }
+  const Key plunger = keyOf(bindings, kPlunger);
+  if (held_[kPlunger]) {
+    if (now >= pullUntil_) {
+      press(input, plunger, false);
+      held_[kPlunger] = false;
+      heldSince_[kPlunger] = now;
+      ++stats_.launches;
+    }
+    return;
+  }
+  // Game bookkeeping: a game that ended leaves its score; the next coin follows after a pause.
+  const bool playing = manager && manager->b_Game;
+  if (manager) {
+    stats_.bestScore = std::max(stats_.bestScore, manager->player_Score);
+    if (playing) lastGameScore_ = manager->player_Score;
+  }
+  if (wasPlaying_ && !playing) {
+    ++stats_.gamesFinished;
+    stats_.lastScore = lastGameScore_;
+  }
+  if (playing && !wasPlaying_) {
+    ++stats_.games;
+    coinAt_ = -1;
+  }
+  wasPlaying_ = playing;
+  if (manager && !playing) {
+    if (coinAt_ < 0) coinAt_ = now + kCoinDelay;
+    if (now >= coinAt_) {
+      // A press of the plunger binding is the coin on a table without a menu panel.
+      press(input, plunger, true);
+      press(input, plunger, false);
+      coinAt_ = now + kCoinDelay;
+    }
+    return;
+  }
+  // A ball resting on an armed plunger whose rod is back at rest: pull, hold, let go.
+  if (now - heldSince_[kPlunger] < kPlungerRest) return;
+  for (Object* p : scene.findAllWithTag("Plunger")) {
+    const auto* launcher = p->getComponent<Spring_Launcher>();
+    if (launcher && launcher->Activate && launcher->rb_Ball && !launcher->Auto_Mode && p->transform().localPosition().z == 0.0f) {
+      press(input, plunger, true);
+      held_[kPlunger] = true;
+      heldSince_[kPlunger] = now;
+      pullUntil_ = now + kMinPull + (kMaxPull - kMinPull) * random01();
+      return;
+    }
+  }
+}
+
+// Flips a flipper when a ball is over its bat, within reach, and not moving
+// away up the table fast; holds it briefly, then lets the bat fall.
+void Autoplayer::playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now) {
+  const Manager_Input_Setting* bindings = nullptr;
+  if (Object* m = scene.find("Manager_Game")) bindings = m->getComponent<Manager_Input_Setting>();
+  bool want[3] = {false, false, false};
+  for (Object* f : scene.findAllWithTag("Flipper")) {
+    const auto* flippers = f->getComponent<Flippers>();
+    if (!flippers) continue;
+    const pl::engine::Transform& bat = f->transform();
+    for (const TrackedBall& b : balls_) {
+      Object* ball = b.object.get();
+      if (!ball) continue;
+      // In the bat's frame at rest the bat runs along +x from its pivot.
+      const Vec3 p = bat.inverseTransformPoint(ball->transform().position());
+      const auto* rb = ball->getComponent<pl::physics::RigidBody>();
+      const Vec3 v = rb && table_ ? table_->transform().inverseTransformDirection(rb->velocity()) : Vec3{};
+      const bool movingUp = v.z > 2.0f;
+      if (p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove && !movingUp) {
+        if (flippers->b_Flipper_Left) want[kLeft] = true;
+        if (flippers->b_Flipper_Right) want[kRight] = true;
+      }
+    }
+  }
+  for (Control c : {kLeft, kRight}) {
+    const Key key = keyOf(bindings, c);
+    const double since = now - heldSince_[c];
+    if (held_[c] && since >= kFlipHold * (0.85 + 0.3 * random01())) {
+      press(input, key, false);
+      held_[c] = false;
+      heldSince_[c] = now;
+    } else if (!held_[c] && want[c] && since >= kFlipRest) {
+      press(input, key, true);
+      held_[c] = true;
+      heldSince_[c] = now;
+      ++stats_.flips;
+    }
+  }
+}
+
+void Autoplayer::feed(pl::input::Input& input) {
+  pl::engine::Scene* scene = engine_.scene();
+  if (!scene) return;
+  if (scene != scene_) findTable(*scene);
+  const double now = scene->time().time;
+  trackBalls(*scene, now);
+  playPlunger(*scene, input, now);
+  playFlippers(*scene, input, now);
+}
+
+std::string Autoplayer::summary() const {
+  char text[768];
+  std::snprintf(text, sizeof text,
+                "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
+                "autoplay: best score %d, last game score %d, longest ball %.1f s\n"
+                "autoplay: balls that left the table: %d%s%s\n",
+                stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
+                stats_.bestScore, stats_.lastScore, stats_.longestBall, stats_.leftTable,
+                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str());
+  return text;
+}
+
+}  // namespace pinlight

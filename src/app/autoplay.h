@@ -1,0 +1,78 @@
+#pragma once
+// The built-in player of `--autoplay`: it inserts a coin, pulls and lets go
+// of the plunger and flips when a ball nears a flipper, all through key
+// events of the input service, so the game sees it like a person at the
+// keyboard. It also keeps the statistics of the run.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/input/input.h"
+
+namespace pinlight {
+
+using pl::Vec3;
+
+/// What the player saw during a run.
+struct AutoplayStats {
+  int games = 0;            ///< coins that started a game
+  int gamesFinished = 0;    ///< games that ended (lives spent)
+  int ballsServed = 0;      ///< balls that appeared on the table
+  int drains = 0;           ///< balls that left through the bottom of the table
+  int flips = 0;            ///< flipper presses
+  int launches = 0;         ///< plunger releases
+  int bestScore = 0;        ///< highest score seen in any game
+  int lastScore = 0;        ///< score of the last game when it ended (or now)
+  double longestBall = 0;   ///< seconds from serve to drain of the longest-lived ball
+  int leftTable = 0;        ///< balls seen outside the table's bounds
+  std::string firstEscape;  ///< where and when the first such ball was seen
+};
+
+class Autoplayer {
+ public:
+  /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and reaction times.
+  Autoplayer(pl::engine::Engine& engine, std::uint64_t seed);
+  /// Adds the player as an event source of the engine's input service (call once, before running).
+  void attach();
+  /// The statistics so far.
+  const AutoplayStats& stats() const { return stats_; }
+  /// The summary as printed after a headless run (several lines).
+  std::string summary() const;
+
+ private:
+  struct TrackedBall {
+    pl::engine::Ref<pl::engine::Object> object;
+    double servedAt = 0;
+    Vec3 lastLocal;  // in the table frame
+    bool escaped = false;
+  };
+  void feed(pl::input::Input& input);
+  void press(pl::input::Input& input, pl::input::Key key, bool down);
+  void findTable(pl::engine::Scene& scene);
+  void trackBalls(pl::engine::Scene& scene, double now);
+  void playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now);
+  void playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now);
+  float random01();
+
+  pl::engine::Engine& engine_;
+  std::uint64_t rng_;
+  AutoplayStats stats_;
+  const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
+  pl::engine::Ref<pl::engine::Object> table_;    // frame of the playfield (the flippers' parent chain root)
+  Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
+  bool haveBounds_ = false;
+  std::vector<TrackedBall> balls_;
+  bool held_[3] = {false, false, false};         // plunger, left flipper, right flipper
+  double heldSince_[3] = {0, 0, 0};
+  double coinAt_ = -1;                           // when to insert the next coin
+  double pullUntil_ = -1;                        // plunger held until then
+  bool wasPlaying_ = false;
+  int lastGameScore_ = 0;
+};
+
+}  // namespace pinlight
