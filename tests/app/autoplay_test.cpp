@@ -1,0 +1,71 @@
+// The built-in player on the Comet table: it starts games through the
+// plunger key, launches balls and flips; over a simulated stretch of play
+// balls are served and drain, and none ever leaves the table.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/autoplay.h"
+#include "game/Manager_Game.h"
+#include "platform/engine/scene_loader.h"
+
+namespace pinlight {
+namespace {
+
+struct PlayResult {
+  AutoplayStats stats;
+  bool gameRunning = false;
+  int ballsOnBoard = -1;
+};
+
+// One headless run of the table with the player, as `pinlight --headless --autoplay` does it.
+PlayResult play(std::uint64_t seed, double seconds) {
+  pl::engine::EngineConfig config;
+  config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
+  config.fixedFrameTime = 1.0f / 60.0f;
+  config.seed = seed;
+  pl::engine::Engine engine(config);
+  auto r = pl::engine::loadSceneByName(engine, "Table_Comet");
+  for (const auto& f : r.faults) ADD_FAILURE() << f.text();
+  PlayResult out;
+  if (!r.ok()) return out;
+  engine.setScene(std::move(r.scene));
+  Autoplayer player(engine, seed);
+  player.attach();
+  engine.runFor(seconds);
+  out.stats = player.stats();
+  if (pl::engine::Object* m = engine.scene()->find("Manager_Game"))
+    if (const auto* manager = m->getComponent<Manager_Game>()) {
+      out.gameRunning = manager->b_Game;
+      out.ballsOnBoard = manager->Number_Of_Ball_On_Board;
+    }
+  std::printf("%s", player.summary().c_str());
+  return out;
+}
+
+TEST(AutoplayComet, TwoMinutesOfPlayServeAndDrainBallsThatStayOnTheTable) {
+  const PlayResult run = play(5, 120);
+  const AutoplayStats& s = run.stats;
+  EXPECT_EQ(s.leftTable, 0) << s.firstEscape;
+  EXPECT_GE(s.games, 1);
+  EXPECT_GE(s.drains, 2);
+  EXPECT_GE(s.ballsServed, s.drains);
+  EXPECT_LE(s.ballsServed, s.drains + 1) << "one ball in play at a time outside multiball";
+  EXPECT_EQ(s.launches, s.ballsServed) << "every served ball was launched once";
+  EXPECT_GT(s.flips, 10);
+  // The game counted the same balls as the player saw.
+  EXPECT_TRUE(run.gameRunning);
+  EXPECT_EQ(run.ballsOnBoard, s.ballsServed - s.drains);
+}
+
+TEST(AutoplayComet, SameSeedPlaysTheSameGame) {
+  const PlayResult a = play(7, 40), b = play(7, 40);
+  EXPECT_EQ(a.stats.flips, b.stats.flips);
+  EXPECT_EQ(a.stats.drains, b.stats.drains);
+  EXPECT_EQ(a.stats.launches, b.stats.launches);
+  EXPECT_DOUBLE_EQ(a.stats.longestBall, b.stats.longestBall);
+}
+
+}  // namespace
+}  // namespace pinlight
