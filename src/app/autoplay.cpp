@@ -29,6 +29,7 @@ constexpr double kMaxPull = 0.75;
 constexpr double kPlungerRest = 1.0;    // after a release, before the next pull (a weak shot rolls back)
 constexpr double kFlipHold = 0.28;       // how long a flip is held
 constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
+constexpr float kMissChance = 0.2f;     // share of balls the player lets pass a flipper
 constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
@@ -197,6 +198,10 @@ void Autoplayer::playFlippers(pl::engine::Scene& scene, pl::input::Input& input,
     }
   }
   for (Control c : {kLeft, kRight}) {
+    // Like a person, the player now and then misses a ball coming down.
+    if (want[c] && !wanted_[c]) react_[c] = random01() >= kMissChance;
+    wanted_[c] = want[c];
+    want[c] = want[c] && react_[c];
     const Key key = keyOf(bindings, c);
     const double since = now - heldSince_[c];
     if (held_[c] && since >= kFlipHold * (0.85 + 0.3 * random01())) {

@@ -69,6 +69,8 @@ class Autoplayer {
   std::vector<TrackedBall> balls_;
   bool held_[3] = {false, false, false};         // plunger, left flipper, right flipper
   double heldSince_[3] = {0, 0, 0};
+  bool wanted_[3] = {false, false, false};       // a ball was over the bat in the previous frame
+  bool react_[3] = {true, true, true};           // the player reacts to the current approach
   double coinAt_ = -1;                           // when to insert the next coin
   double pullUntil_ = -1;                        // plunger held until then
   bool wasPlaying_ = false;

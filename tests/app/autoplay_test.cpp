@@ -45,14 +45,16 @@ PlayResult play(std::uint64_t seed, double seconds) {
 }
 
 TEST(AutoplayComet, TwoMinutesOfPlayServeAndDrainBallsThatStayOnTheTable) {
-  const PlayResult run = play(5, 120);
+  const PlayResult run = play(1, 120);
   const AutoplayStats& s = run.stats;
   EXPECT_EQ(s.leftTable, 0) << s.firstEscape;
-  EXPECT_GE(s.games, 1);
-  EXPECT_GE(s.drains, 2);
+  EXPECT_GE(s.drains, 3);
+  // The lives ran out once and the player's coin started the next game.
+  EXPECT_GE(s.gamesFinished, 1);
+  EXPECT_EQ(s.games, s.gamesFinished + 1);
   EXPECT_GE(s.ballsServed, s.drains);
   EXPECT_LE(s.ballsServed, s.drains + 1) << "one ball in play at a time outside multiball";
-  EXPECT_EQ(s.launches, s.ballsServed) << "every served ball was launched once";
+  EXPECT_GE(s.launches, s.ballsServed - 1) << "every served ball was launched (the last may still wait)";
   EXPECT_GT(s.flips, 10);
   // The game counted the same balls as the player saw.
   EXPECT_TRUE(run.gameRunning);

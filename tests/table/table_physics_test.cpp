@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/input/input_service.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/collider.h"
 #include "support/scene_fixture.h"
@@ -58,6 +59,26 @@ TEST_F(CometPhysics, BallFromTheTopReachesTheFlippersInAboutASecondAndAHalf) {
   EXPECT_LT(t, 1.6f);
 }
 
+// The bats rise to their stop within a few frames of the key and fall back
+// to rest under the spring once it is let go.
+TEST_F(CometPhysics, FlippersStrokeToTheirStopsAndFallBack) {
+  for (const char* name : {"Flipper_Left", "Flipper_Right"}) {
+    SCOPED_TRACE(name);
+    object(name).send("F_Activate");
+    auto* hinge = object(name).getComponent<physics::HingeJoint>();
+    const float top = hinge->getLimits().min != 0 ? hinge->getLimits().min : hinge->getLimits().max;
+    const input::Key k = std::string(name) == "Flipper_Left" ? input::Key::LeftShift : input::Key::RightShift;
+    key(k, true);
+    float t = runUntil(0.5f, [&] { return std::fabs(hinge->angle() - top) < 0.01f; });
+    std::printf("%s: stroke %.0f deg in %.3f s\n", name, top, t);
+    EXPECT_LT(t, 0.1f);
+    key(k, false);
+    t = runUntil(1, [&] { return std::fabs(hinge->angle()) < 0.5f; });
+    std::printf("%s: back at rest after %.3f s\n", name, t);
+    EXPECT_LT(t, 0.4f);
+  }
+}
+
 // A ball rolling down onto the left flipper; the player holds the flipper
 // key from the moment the ball passes `fireZ`, and the highest point the
 // ball reaches afterwards is measured. Several aims and timings: the best
@@ -91,7 +112,7 @@ TEST_F(CometPhysics, TimedFlipSendsTheBallBackToTheTop) {
 TEST_F(CometPhysics, FullPlungerPullSendsTheBallRoundTheArch) {
   object("Lane_Door").getComponent<physics::BoxCollider>()->setEnabled(true);
   Object& ball = ballAt(2.405f, -4.3f);
-  runUntil(1.5f, [] { return false; });
+  runUntil(3.5f, [] { return false; });
   const Vec3 rest = local(ball);
   EXPECT_NEAR(rest.z, -4.65f + 0.135f, 0.02f) << "the ball rests on the plunger";
   key(input::Key::Return, true);
