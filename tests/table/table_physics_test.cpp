@@ -92,15 +92,16 @@ TEST_F(CometPhysics, TimedFlipSendsTheBallBackToTheTop) {
       Object& ball = ballAt(x, 2.2f);
       runUntil(4, [&] { return scene().find("Ball") == nullptr || local(ball).z < fireZ; });
       key(input::Key::LeftShift, true);
-      float top = -10, held = 0;
+      float top = -10, held = 0, speed = 0;
       runUntil(1.5f, [&] {
         if ((held += kFrame) > 0.4f) key(input::Key::LeftShift, false);
         if (scene().find("Ball") == nullptr) return true;
         top = std::max(top, local(ball).z);
+        speed = std::max(speed, ball.getComponent<physics::RigidBody>()->velocity().length());
         return false;
       });
       key(input::Key::LeftShift, false);
-      std::printf("flip at x %.2f z %.2f: highest z %.2f\n", x, fireZ, top);
+      std::printf("flip at x %.2f z %.2f: highest z %.2f, fastest %.1f u/s\n", x, fireZ, top, speed);
       best = std::max(best, top);
     }
   }
