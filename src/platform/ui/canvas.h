@@ -15,7 +15,7 @@ namespace pl::ui {
 /// Where a canvas is drawn (scene value 0, 1, 2).
 enum class RenderMode {
   ScreenOverlay = 0,  ///< over the whole frame
-  Camera = 1,         ///< inside the viewport of `worldCamera`, shown while that camera object is active
+  Camera = 1,         ///< inside the viewport of `worldCamera`'s Camera, shown while that object is active
   DotMatrix = 2,      ///< an LCD panel in the world at the canvas object's transform
 };
 
