@@ -12,6 +12,7 @@
 #include "platform/input/input_service.h"
 #include "platform/input/keys.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/ui/rect_transform.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -40,7 +41,10 @@ std::string tableJson(const TableOptions& o = {}) {
       { "name": "txt_Ball", "components": [{ "type": "Text" }] },
       { "name": "txt_Timer", "components": [{ "type": "Text" }] })";
   if (o.spawn) j += R"(, { "name": "Plunger_Spawn", "position": [1, 0, 2] })";
-  if (o.panel) j += R"(, { "name": "G_UI_Game_Interface_Mobile" })";
+  if (o.panel)
+    j += R"(, { "name": "G_UI_Game_Interface_Mobile", "components": [{ "type": "RectTransform" }] },
+            { "name": "EventSystem", "components": [{ "type": "EventSystem" }] },
+            { "name": "btn_InsertCoin" }, { "name": "btn_Resume_Game" }, { "name": "btn_Restart_Yes" })";
   j += "]}";
   return j;
 }
@@ -353,7 +357,7 @@ TEST_F(ManagerGameTest, ShortSceneDataIsLoggedAndSkipped) {
     m.NewValueForUi(0);
     ASSERT_EQ(m.PosGameUI.size(), 4u);
     m.F_InsertCoin_GameStart();
-    EXPECT_EQ(m.panelPivotY(), 14.0f);
+    EXPECT_EQ(object("G_UI_Game_Interface_Mobile").getComponent<pl::ui::RectTransform>()->getPivot().y, 14.0f);
   }
 }
 
@@ -427,6 +431,37 @@ TEST_F(ManagerGameTest, KeysNudgeTiltPauseAndStartOnTablesWithoutPanel) {
   EXPECT_EQ(balls(), 1);
   press("e");
   EXPECT_FALSE(m.b_Pause);
+}
+
+TEST_F(ManagerGameTest, MenuPanelPositionsAndSelectionThroughPauseAndQuit) {
+  Manager_Game& m = open({.texts = 17, .spawn = true, .panel = true,
+                          .extraManagerFields = R"(, "PosGameUI": [14, 22, 0])"});
+  auto pivotY = [&] { return object("G_UI_Game_Interface_Mobile").getComponent<pl::ui::RectTransform>()->getPivot().y; };
+  auto selected = [&] { return m.eventSystem->currentSelectedGameObject(); };
+  ASSERT_TRUE(m.eventSystem);
+
+  m.F_Pause_Game();
+  EXPECT_FALSE(m.b_Pause) << "no pause without a game on a table with a panel";
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(pivotY(), 14.0f);
+  EXPECT_EQ(selected(), nullptr);
+
+  m.F_Pause_Game();
+  EXPECT_TRUE(m.b_Pause);
+  EXPECT_EQ(pivotY(), 22.0f);
+  EXPECT_EQ(selected(), &object("btn_Resume_Game"));
+
+  m.Add_Score(10);
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(m.player_Score, 10) << "a coin while paused starts nothing";
+  EXPECT_EQ(pivotY(), 14.0f) << "but moves the panel to its playing position";
+  EXPECT_EQ(selected(), nullptr);
+
+  m.F_Quit_Yes();
+  EXPECT_FALSE(m.b_Pause);
+  EXPECT_FALSE(m.b_Game);
+  EXPECT_EQ(pivotY(), 0.0f);
+  EXPECT_EQ(selected(), &object("btn_InsertCoin"));
 }
 
 TEST_F(ManagerGameTest, CoinDestroysLcdAnimations) {
