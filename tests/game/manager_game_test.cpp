@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/Anim_On_LCD.h"
+#include "game/LCD_Screen.h"
 #include "game/Manager_Game.h"
 #include "game/manager_scene_checks.h"
 #include "platform/engine/scene.h"
@@ -464,13 +465,47 @@ TEST_F(ManagerGameTest, MenuPanelPositionsAndSelectionThroughPauseAndQuit) {
   EXPECT_EQ(selected(), &object("btn_InsertCoin"));
 }
 
-TEST_F(ManagerGameTest, CoinDestroysLcdAnimations) {
+TEST_F(ManagerGameTest, LcdAnimationsFreezeWithThePauseAndGoAtTheCoin) {
   Manager_Game& m = open();
   Object& anim = scene().createObject("Anim");
   anim.setTag("Led_animation");
+  auto& animator = anim.addComponent<pl::anim::Animator>();
   anim.addComponent<Anim_On_LCD>();
+  m.Pause_Game();
+  EXPECT_EQ(animator.getSpeed(), 0.0f);
+  m.Pause_Game();
+  EXPECT_EQ(animator.getSpeed(), 1.0f);
   m.F_InsertCoin_GameStart();
   EXPECT_EQ(scene().findWithTag("Led_animation"), nullptr);
+}
+
+TEST_F(ManagerGameTest, LcdScreenShowsInLandscapeAndHidesInPortraitOnMovingViews) {
+  int width = 800, height = 600;
+  pl::input::inputServiceOf(engine_).addSource([&](pl::input::Input& in) {
+    pl::input::InputEvent size;
+    size.type = pl::input::InputEvent::Type::ScreenSize;
+    size.width = width;
+    size.height = height;
+    in.apply(size);
+  });
+  load(R"({"objects": [
+    { "name": "LCD", "active": true },
+    { "name": "Placer", "components": [{ "type": "LCD_Screen", "lCD_Screen": "LCD" }] } ]})");
+  frames(1);
+  auto& screen = *object("Placer").getComponent<LCD_Screen>();
+  EXPECT_FALSE(screen.OneTime) << "landscape shows the LCD";
+  EXPECT_TRUE(object("LCD").activeSelf());
+  width = 600;
+  height = 800;
+  frames(1);
+  EXPECT_FALSE(object("LCD").activeSelf()) << "portrait on a moving view hides it";
+  EXPECT_TRUE(screen.OneTime);
+  width = height = 700;
+  frames(1);
+  EXPECT_FALSE(object("LCD").activeSelf()) << "a square screen changes nothing";
+  width = 800;
+  frames(1);
+  EXPECT_TRUE(object("LCD").activeSelf());
 }
 
 }  // namespace
