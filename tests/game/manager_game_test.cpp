@@ -2,6 +2,7 @@
 // a ball start point and a ball template, driven by messages and direct
 // calls (the drain hands balls to gamePlay as the drain trigger does).
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -19,6 +20,30 @@
 namespace {
 
 using pl::engine::Object;
+
+// Stands in for a mission or a raised target: records the messages it gets.
+class MessageProbe : public pl::engine::Component {
+ public:
+  std::vector<std::string> got;
+  void Mission_Intialisation_StartGame() { got.emplace_back("StartGame"); }
+  void InitLedMission() { got.emplace_back("InitLed"); }
+  void Mission_Intialisation_AfterBallLost() { got.emplace_back("AfterBallLost"); }
+  void Enable_Skillshot_Mission() { got.emplace_back("EnableSkillshot"); }
+  void Disable_Skillshot_Mission() { got.emplace_back("DisableSkillshot"); }
+  void Activate_Object() { got.emplace_back("Activate"); }
+  void Desactivate_Object() { got.emplace_back("Desactivate"); }
+  int count(std::string_view m) const { return static_cast<int>(std::count(got.begin(), got.end(), m)); }
+};
+
+PL_REGISTER_COMPONENT(MessageProbe) {
+  PL_MESSAGE(Mission_Intialisation_StartGame);
+  PL_MESSAGE(InitLedMission);
+  PL_MESSAGE(Mission_Intialisation_AfterBallLost);
+  PL_MESSAGE(Enable_Skillshot_Mission);
+  PL_MESSAGE(Disable_Skillshot_Mission);
+  PL_MESSAGE(Activate_Object);
+  PL_MESSAGE(Desactivate_Object);
+}
 
 struct TableOptions {
   int texts = 17;
@@ -463,6 +488,62 @@ TEST_F(ManagerGameTest, MenuPanelPositionsAndSelectionThroughPauseAndQuit) {
   EXPECT_FALSE(m.b_Game);
   EXPECT_EQ(pivotY(), 0.0f);
   EXPECT_EQ(selected(), &object("btn_InsertCoin"));
+}
+
+TEST_F(ManagerGameTest, MissionMessagesAndMultiballServing) {
+  std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
+                                .extraManagerFields = R"(, "Deactivate_Obj": ["Target"],
+                                  "Deactivate_Obj_WhenMultIsFinished": ["Gate"])"});
+  json.insert(json.rfind(']'), R"(, { "name": "Mission", "tag": "Missions", "components": [{ "type": "MessageProbe" }] },
+    { "name": "Target", "components": [{ "type": "MessageProbe" }] },
+    { "name": "Gate", "components": [{ "type": "MessageProbe" }] })");
+  load(json, "Table_1");
+  Object& mission = object("Mission");
+  auto& missionLog = *mission.getComponent<MessageProbe>();
+  auto& target = *object("Target").getComponent<MessageProbe>();
+  auto& gate = *object("Gate").getComponent<MessageProbe>();
+  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  frames(1);
+
+  m.F_Init_Skillshot_Mission(&mission);
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(missionLog.count("StartGame"), 1);
+  EXPECT_EQ(missionLog.count("InitLed"), 1);
+  EXPECT_EQ(missionLog.count("EnableSkillshot"), 1);
+  stepSeconds(3.1);
+
+  m.F_Mission_MultiBall(4, 2);
+  EXPECT_EQ(target.count("Activate"), 1);
+  EXPECT_EQ(gate.count("Activate"), 1);
+  stepSeconds(2.9);
+  EXPECT_FALSE(m.Multi_Ball) << "the start delay is 3 s";
+  stepSeconds(0.2);
+  EXPECT_TRUE(m.Multi_Ball);
+  stepSeconds(0.1);
+  EXPECT_EQ(balls(), 2) << "the first ball comes in the first serving frames";
+  stepSeconds(1.0);
+  EXPECT_EQ(balls(), 3);
+  EXPECT_EQ(m.tmp_ReloadNumber, 0);
+  stepSeconds(1.0);
+  EXPECT_FALSE(m.Multi_Ball) << "one second after the last ball serving ends";
+  EXPECT_TRUE(m.Mission_Multi_Ball_Ended);
+  // Game start drops both lists twice (once per mission object, once more), serving's end drops the first.
+  EXPECT_EQ(target.count("Desactivate"), 3);
+  EXPECT_EQ(gate.count("Desactivate"), 2);
+
+  drainOne(m);
+  EXPECT_TRUE(m.Mission_Multi_Ball_Ended);
+  drainOne(m);
+  EXPECT_FALSE(m.Mission_Multi_Ball_Ended) << "back to one ball: the multiball is over";
+  m.InitObjAfterMultiball();
+  EXPECT_EQ(gate.count("Desactivate"), 3);
+
+  drainOne(m);
+  frames(2);
+  EXPECT_EQ(missionLog.count("AfterBallLost"), 1);
+  EXPECT_GE(missionLog.count("DisableSkillshot"), 2) << "every frame of the ball-lost step";
+  stepSeconds(6.1);
+  EXPECT_EQ(missionLog.count("EnableSkillshot"), 2) << "again for the next ball";
 }
 
 TEST_F(ManagerGameTest, LcdAnimationsFreezeWithThePauseAndGoAtTheCoin) {
