@@ -1,5 +1,6 @@
 #include "platform/anim/controller.h"
 
+#include "platform/anim/clip.h"
 #include "platform/anim/json_read.h"
 #include "platform/engine/assets.h"
 
@@ -150,3 +151,21 @@ std::shared_ptr<const Controller> loadController(std::span<const std::byte> byte
 PL_REGISTER_ASSET_LOADER(Controller, loadController);
 
 }  // namespace pl::anim
+
+namespace pl::engine {
+
+void FieldCodec<std::shared_ptr<const anim::Controller>>::read(std::shared_ptr<const anim::Controller>& out,
+                                                               const DataNode& n, LoadContext& ctx) {
+  if (n.isNull()) {
+    out.reset();
+    return;
+  }
+  if (!n.isString()) return ctx.fault(n, "a controller file under assets/ (string) or null");
+  out = std::static_pointer_cast<const anim::Controller>(
+      ctx.asset(n, n.asString(), std::type_index(typeid(anim::Controller))));
+  if (!out) return;
+  for (const anim::StateDef& s : out->states)
+    if (!s.clip.empty()) ctx.asset(n, s.clip, std::type_index(typeid(anim::Clip)));
+}
+
+}  // namespace pl::engine

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/fields.h"
+
 namespace pl::anim {
 
 /// Kind of a controller parameter.
@@ -60,3 +62,14 @@ struct Controller {
 std::shared_ptr<const Controller> parseController(std::string_view text, const std::string& path, std::string& error);
 
 }  // namespace pl::anim
+
+namespace pl::engine {
+
+/// A controller field loads the controller and every clip its states name,
+/// so that a missing or broken clip file is a fault of the scene load.
+template <>
+struct FieldCodec<std::shared_ptr<const anim::Controller>> {
+  static void read(std::shared_ptr<const anim::Controller>& out, const DataNode& n, LoadContext& ctx);
+};
+
+}  // namespace pl::engine

@@ -81,7 +81,7 @@ struct Node {
 inline nlohmann::json parseJson(std::string_view text) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // syntax errors and number overflow
     throw FileFault("/", std::string("not valid JSON (") + e.what() + ")");
   }
 }

@@ -64,5 +64,7 @@ bool registerBinding(std::string component, std::string property, int width, F a
 }  // namespace pl::anim
 
 /// Registers an animatable property at start-up (in the module that owns C).
-#define PL_REGISTER_ANIM_PROPERTY(id, C, name, width, fn) \
-  [[maybe_unused]] static const bool plAnimProperty_##id = ::pl::anim::registerBinding<C>(#C, name, width, fn)
+/// `C` is the component type, `name` the property, `width` 1, 3 or 4, then
+/// the setter `void(C&, const float*)`.
+#define PL_REGISTER_ANIM_PROPERTY(id, C, name, width, ...) \
+  [[maybe_unused]] static const bool plAnimProperty_##id = ::pl::anim::registerBinding<C>(#C, name, width, __VA_ARGS__)

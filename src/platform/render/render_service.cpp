@@ -10,6 +10,7 @@ RenderService::RenderService(std::unique_ptr<Renderer> renderer) : renderer_(std
 RenderService::~RenderService() = default;
 
 void RenderService::render(engine::Engine&, engine::Scene& scene) {
+  if (!drawing_) return;
   list_.clear();
   if (RenderSystem* system = scene.findSystem<RenderSystem>()) system->gather(*this, list_);
   const PassContext context{scene, renderer_->width(), renderer_->height()};

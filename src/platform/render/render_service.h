@@ -25,6 +25,8 @@ class RenderService : public engine::EngineService {
   Renderer& renderer() { return *renderer_; }
   /// The list built for the last rendered frame.
   const RenderList& lastList() const { return list_; }
+  /// Off: frames are not drawn (a screenshot run draws only its last frame).
+  void setDrawing(bool on) { drawing_ = on; }
   /// Frame phase "render": builds the list and draws it.
   void render(engine::Engine& engine, engine::Scene& scene) override;
 
@@ -47,6 +49,7 @@ class RenderService : public engine::EngineService {
   std::unordered_map<std::string, MeshId> primitives_;
   std::unordered_map<const void*, Upload> models_, textures_;
   uint64_t frames_ = 0;
+  bool drawing_ = true;
 };
 
 /// The engine's renderer, or nullptr when the engine has no render service.

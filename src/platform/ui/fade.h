@@ -1,0 +1,18 @@
+#pragma once
+// Fades: move a panel group's alpha to a value over a time, as a routine of
+// the group's component (it stops when the group's object is deactivated or
+// destroyed). Unscaled time by default, so fades run while the game is paused.
+
+#include "platform/engine/routine.h"
+
+namespace pl::ui {
+
+class PanelGroup;
+
+/// The routine body: alpha moves linearly from its current value to `target` over `seconds`
+/// (0 or less: at once) and ends exactly on the target.
+engine::Routine fadeRoutine(PanelGroup& group, float target, float seconds, bool realTime = true);
+/// Starts a fade on the group, stopping the group's previous fade; returns its handle.
+engine::RoutineHandle fadeTo(PanelGroup& group, float target, float seconds, bool realTime = true);
+
+}  // namespace pl::ui
