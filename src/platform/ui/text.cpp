@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+
 namespace pl::ui {
 
 PL_REGISTER_COMPONENT(Text) {

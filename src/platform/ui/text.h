@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/object.h"
+#include "platform/ui/ui_fields.h"
 #include "platform/ui/font.h"
 
 namespace pl::ui {
@@ -33,7 +34,7 @@ class Text final : public engine::Component {
   float fontSize = 24;
   /// Colour (multiplied by the markup colour and the panel alpha).
   Color color = Color::white();
-  /// Placement of the lines inside the rectangle (scene value: 0..8, UpperLeft..LowerRight).
+  /// Placement of the lines inside the rectangle (scene: "upperLeft" … "lowerRight" or 0 … 8).
   TextAlignment alignment = TextAlignment::UpperLeft;
   /// TrueType font asset ("fonts/DejaVuSans.ttf"); none = the built-in font.
   engine::Asset<Font> font;
@@ -57,3 +58,19 @@ class Text final : public engine::Component {
 };
 
 }  // namespace pl::ui
+
+namespace pl::engine {
+
+/// "upperLeft" … "lowerRight" (or 0 … 8).
+template <>
+struct FieldCodec<ui::TextAlignment> {
+  static void read(ui::TextAlignment& out, const DataNode& n, LoadContext& ctx) {
+    using enum ui::TextAlignment;
+    ui::readUiEnum(out, n, ctx,
+                   {{"upperLeft", UpperLeft}, {"upperCenter", UpperCenter}, {"upperRight", UpperRight},
+                    {"middleLeft", MiddleLeft}, {"middleCenter", MiddleCenter}, {"middleRight", MiddleRight},
+                    {"lowerLeft", LowerLeft}, {"lowerCenter", LowerCenter}, {"lowerRight", LowerRight}});
+  }
+};
+
+}  // namespace pl::engine
