@@ -4,10 +4,12 @@
 // markup. On a dot-matrix canvas the same label is lit into the dot grid.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/object.h"
 #include "platform/ui/ui_fields.h"
 #include "platform/ui/font.h"
+#include "platform/ui/markup.h"
 
 namespace pl::ui {
 
@@ -49,6 +51,10 @@ class Text final : public engine::Component {
   void setText(std::string value);
   /// Replaces the colour.
   void setColor(Color value) { color = value; }
+
+  /// The text split into styled runs with sizes in pixels (`pixelScale` pixels per canvas unit; the
+  /// label's size and its <size=N> markup both scale).
+  void styledRuns(float pixelScale, std::vector<StyledRun>& out) const;
 
   /// Changes every time the text changes (layout caches compare it).
   unsigned revision() const { return revision_; }
