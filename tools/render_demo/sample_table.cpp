@@ -118,8 +118,8 @@ SampleTable::SampleTable(Renderer& r, int width, int height, const SampleOptions
   table_ = Mat4::trs({0, 0, 0}, Quat::euler(-6.5f, 0, 0), Vec3::one());
   materials_.reserve(512);
 
-  // Camera at the player's end, looking up the table.
-  Camera cam;
+  // CameraView at the player's end, looking up the table.
+  CameraView cam;
   cam.position = {0, 5.6f, -9.6f};
   cam.rotation = Quat::lookRotation(Vec3{0, 0, 0.4f} - cam.position);
   cam.fieldOfView = 46;
@@ -263,7 +263,7 @@ SampleTable::SampleTable(Renderer& r, int width, int height, const SampleOptions
     draw(bumperBody, whitePlastic, Mat4::trs(b + Vec3{0, 0.23f, 0}, {}, Vec3::one()));
     Material* cap = material(makeMaterial({0.9f, 0.15f, 0.1f, 1}, 0, 0.2f, {2.4f, 0.35f, 0.2f, 1}));
     draw(bumperCap, cap, Mat4::trs(b + Vec3{0, 0.41f, 0}, {}, Vec3::one()));
-    Light l;
+    LightSource l;
     l.type = LightType::Point;
     l.position = table_.transformPoint(b + Vec3{0, 0.6f, 0});
     l.color = {1, 0.45f, 0.3f, 1};
@@ -305,7 +305,7 @@ SampleTable::SampleTable(Renderer& r, int width, int height, const SampleOptions
     draw(insert, m, Mat4::trs(lampPos[i] + Vec3{0, 0.002f, 0}, {}, Vec3::one()), false);
     Lamp lamp{m, c, -1, -1, lit, static_cast<float>(i) * 0.37f};
     if (lit && i % 2 == 0) {
-      Light l;
+      LightSource l;
       l.type = LightType::Point;
       l.position = table_.transformPoint(lampPos[i] + Vec3{0, 0.25f, 0});
       l.color = c;
@@ -348,7 +348,7 @@ SampleTable::SampleTable(Renderer& r, int width, int height, const SampleOptions
 
   // Lights: the main light, and spot floods under the backbox and along the
   // sides; the first `shadowLights` of them cast shadows.
-  Light sun;
+  LightSource sun;
   sun.type = LightType::Directional;
   sun.direction = Vec3{0.3f, -1, 0.55f}.normalized();
   sun.color = {1, 0.95f, 0.88f, 1};
@@ -359,7 +359,7 @@ SampleTable::SampleTable(Renderer& r, int width, int height, const SampleOptions
   const Vec3 spots[] = {{-2.2f, 4.2f, -3.5f}, {2.2f, 4.2f, -3.5f}, {0, 4.8f, 5.8f}};
   const Vec3 aims[] = {{0.6f, 0, 1.5f}, {-0.6f, 0, 1.5f}, {0, 0, 0.5f}};
   for (int i = 0; i < 3; ++i) {
-    Light l;
+    LightSource l;
     l.type = LightType::Spot;
     l.position = table_.transformPoint(spots[i]);
     l.direction = (table_.transformPoint(aims[i]) - l.position).normalized();

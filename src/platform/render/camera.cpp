@@ -4,9 +4,9 @@
 
 namespace pl::render {
 
-Mat4 Camera::viewMatrix() const { return Mat4::view(position, rotation); }
+Mat4 CameraView::viewMatrix() const { return Mat4::view(position, rotation); }
 
-Mat4 Camera::projectionMatrix(float aspect) const {
+Mat4 CameraView::projectionMatrix(float aspect) const {
   aspect = aspect > 0 ? aspect : 1;
   if (projection == Projection::Orthographic) {
     float h = orthographicSize, w = h * aspect;
@@ -15,21 +15,21 @@ Mat4 Camera::projectionMatrix(float aspect) const {
   return Mat4::perspective(fieldOfView, aspect, nearClip, farClip);
 }
 
-Rect Camera::pixelRect(int sw, int sh) const {
+Rect CameraView::pixelRect(int sw, int sh) const {
   float x0 = clamp01(viewport.x), y0 = clamp01(viewport.y);
   float x1 = clamp01(viewport.x + viewport.width), y1 = clamp01(viewport.y + viewport.height);
   return {x0 * static_cast<float>(sw), y0 * static_cast<float>(sh), (x1 - x0) * static_cast<float>(sw),
           (y1 - y0) * static_cast<float>(sh)};
 }
 
-Mat4 Camera::viewProjection(int sw, int sh) const {
+Mat4 CameraView::viewProjection(int sw, int sh) const {
   Rect r = pixelRect(sw, sh);
   return projectionMatrix(r.height > 0 ? r.width / r.height : 1) * viewMatrix();
 }
 
 namespace {
 // Point in world space for normalised device x, y and a view depth along +Z.
-Vec3 unprojectAtDepth(const Camera& cam, float ndcX, float ndcY, float depth, float aspect) {
+Vec3 unprojectAtDepth(const CameraView& cam, float ndcX, float ndcY, float depth, float aspect) {
   const Vec3 fwd = cam.rotation * Vec3::forward();
   const Vec3 right = cam.rotation * Vec3::right();
   const Vec3 up = cam.rotation * Vec3::up();
@@ -42,13 +42,13 @@ Vec3 unprojectAtDepth(const Camera& cam, float ndcX, float ndcY, float depth, fl
 }
 }  // namespace
 
-Vec3 Camera::viewportToWorldPoint(Vec3 vp, int sw, int sh) const {
+Vec3 CameraView::viewportToWorldPoint(Vec3 vp, int sw, int sh) const {
   Rect r = pixelRect(sw, sh);
   float aspect = r.height > 0 ? r.width / r.height : 1;
   return unprojectAtDepth(*this, vp.x * 2 - 1, vp.y * 2 - 1, vp.z, aspect);
 }
 
-Ray Camera::screenPointToRay(Vec2 px, int sw, int sh) const {
+Ray CameraView::screenPointToRay(Vec2 px, int sw, int sh) const {
   Rect r = pixelRect(sw, sh);
   float aspect = r.height > 0 ? r.width / r.height : 1;
   float nx = r.width > 0 ? (px.x - r.x) / r.width * 2 - 1 : 0;
@@ -58,7 +58,7 @@ Ray Camera::screenPointToRay(Vec2 px, int sw, int sh) const {
   return {nearP, (farP - nearP).normalized()};
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world, int sw, int sh) const {
+Vec3 CameraView::worldToScreenPoint(Vec3 world, int sw, int sh) const {
   Rect r = pixelRect(sw, sh);
   Vec4 clip = viewProjection(sw, sh) * Vec4(world, 1);
   float along = dot(world - position, rotation * Vec3::forward());

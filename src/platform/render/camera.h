@@ -1,5 +1,5 @@
 #pragma once
-// Camera description and the screen ↔ world helpers the game uses for
+// Camera description (a camera component's view of the frame) and the screen ↔ world helpers the game uses for
 // touch ray casts and for placing things in front of the camera.
 
 #include "platform/render/types.h"
@@ -17,7 +17,7 @@ enum class ClearMode : uint8_t {
 };
 
 /// A camera at `position` looking along +Z of `rotation` (+Y its up).
-struct Camera {
+struct CameraView {
   Vec3 position;                                  ///< world position
   Quat rotation;                                  ///< world rotation
   Projection projection = Projection::Perspective;

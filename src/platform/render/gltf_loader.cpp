@@ -157,17 +157,9 @@ struct Loader {
 
 }  // namespace
 
-bool loadGltf(const std::string& path, LoadedModel& out, std::string* error) {
-  tinygltf::TinyGLTF loader;
-  tinygltf::Model model;
-  std::string err, warn;
-  bool binary = path.size() > 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-  bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                   : loader.LoadASCIIFromFile(&model, &err, &warn, path);
-  if (!ok) {
-    if (error) *error = path + ": not a readable glTF file (" + err + ")";
-    return false;
-  }
+namespace {
+// Walks the loaded file's default scene into `out`.
+bool convertModel(tinygltf::Model& model, const std::string& path, LoadedModel& out, std::string* error) {
   out = {};
   std::string fault;
   Loader l{model, out, fault, path};
@@ -204,6 +196,38 @@ bool loadGltf(const std::string& path, LoadedModel& out, std::string* error) {
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool loadGltf(const std::string& path, LoadedModel& out, std::string* error) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string err, warn;
+  bool binary = path.size() > 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
+  bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
+                   : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+  if (!ok) {
+    if (error) *error = path + ": not a readable glTF file (" + err + ")";
+    return false;
+  }
+  return convertModel(model, path, out, error);
+}
+
+bool loadGltfFromMemory(std::span<const std::byte> bytes, const std::string& name, LoadedModel& out,
+                        std::string* error) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string err, warn;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto size = static_cast<unsigned int>(bytes.size());
+  bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+  bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, size, "")
+                   : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data), size, "");
+  if (!ok) {
+    if (error) *error = name + ": not a readable glTF file (" + err + "); use a .glb or a .gltf with embedded buffers";
+    return false;
+  }
+  return convertModel(model, name, out, error);
 }
 
 }  // namespace pl::render

@@ -3,6 +3,8 @@
 // transforms are baked in and the file's right-handed axes are mirrored
 // into our left-handed world (x → −x).
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,5 +30,9 @@ struct LoadedModel {
 
 /// Loads a glTF file; false with `error` naming the file and the fault.
 bool loadGltf(const std::string& path, LoadedModel& out, std::string* error = nullptr);
+/// Loads a .glb or a .gltf with embedded (data URI) buffers from memory;
+/// `name` is used in the error text.
+bool loadGltfFromMemory(std::span<const std::byte> bytes, const std::string& name, LoadedModel& out,
+                        std::string* error = nullptr);
 
 }  // namespace pl::render

@@ -1,5 +1,5 @@
 #pragma once
-// Light sources of a scene.
+// Light sources of a frame (what a light component submits).
 
 #include "platform/render/types.h"
 
@@ -10,7 +10,7 @@ enum class LightType : uint8_t { Directional, Point, Spot };
 
 /// One light. Directional lights ignore position and range; spot lights use
 /// position, direction, range and the cone angle.
-struct Light {
+struct LightSource {
   LightType type = LightType::Point;
   Vec3 position;                  ///< world position (point, spot)
   Vec3 direction{0, -1, 0};       ///< unit direction the light shines along (directional, spot)

@@ -22,7 +22,7 @@ struct DrawItem {
   Mat4 world;                        ///< mesh → world
   bool castShadows = true;           ///< drawn into shadow maps
   bool receiveShadows = true;        ///< darkened by shadow maps
-  uint32_t layer = 1;                ///< layer bit, matched against Camera::cullingMask
+  uint32_t layer = 1;                ///< layer bit, matched against CameraView::cullingMask
 };
 
 /// A textured quad (a sprite renderer: lamp inserts, decals). The quad is
@@ -85,9 +85,9 @@ struct Environment {
 
 /// One frame's submissions.
 struct RenderList {
-  std::vector<Camera> cameras;             ///< drawn in depth order
+  std::vector<CameraView> cameras;             ///< drawn in depth order
   std::vector<DrawItem> draws;
-  std::vector<Light> lights;
+  std::vector<LightSource> lights;
   std::vector<SpriteItem> sprites;
   std::vector<TrailItem> trails;
   std::vector<Billboard> billboards;

@@ -57,6 +57,8 @@ class Window : public GlContext {
   Orientation orientation() const;
   /// True once since the last call when the drawable size changed.
   bool takeResized();
+  /// The SDL_Window* (for the input module's event translation).
+  void* nativeWindow() const { return window_; }
   /// True after a close request.
   bool closeRequested() const { return closeRequested_; }
 

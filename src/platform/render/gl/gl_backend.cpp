@@ -152,10 +152,10 @@ class GlBackend final : public RenderBackend {
   GLuint textureHandle(TextureId id, GLuint fallback) const;
   void selectLights(const RenderList& list);
   void renderShadows(const RenderList& list);
-  void renderCamera(const RenderList& list, const Camera& cam);
-  void drawOpaque(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos);
-  void drawDotDisplays(const RenderList& list, const Camera& cam, const Mat4& viewProj);
-  void drawTransparent(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos);
+  void renderCamera(const RenderList& list, const CameraView& cam);
+  void drawOpaque(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos);
+  void drawDotDisplays(const RenderList& list, const CameraView& cam, const Mat4& viewProj);
+  void drawTransparent(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos);
   void postProcess(const Environment& env);
   void drawFullscreen() { glBindVertexArray(emptyVao_); glDrawArrays(GL_TRIANGLES, 0, 3); ++stats_.drawCalls; }
   void pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv);
@@ -190,7 +190,7 @@ class GlBackend final : public RenderBackend {
   GLuint dotTexture_ = 0;
 
   // Per-frame scratch, reused so a steady scene allocates nothing.
-  std::vector<const Light*> lights_;   // selected lights, index = shader slot
+  std::vector<const LightSource*> lights_;   // selected lights, index = shader slot
   std::array<int, kMaxLights> shadowSlot_{};
   std::array<Mat4, kMaxShadows> shadowMats_{};
   std::array<Vec4, kMaxShadows> shadowParams_{};
@@ -199,7 +199,7 @@ class GlBackend final : public RenderBackend {
   std::vector<ColorVertex> verts_;
   std::vector<Batch> batches_;
   std::vector<std::pair<float, uint32_t>> spriteOrder_;
-  std::vector<Camera> cameras_;
+  std::vector<CameraView> cameras_;
   std::vector<std::pair<float, int>> lightScore_;
 };
 
@@ -516,7 +516,7 @@ GLuint GlBackend::textureHandle(TextureId id, GLuint fallback) const {
 void GlBackend::selectLights(const RenderList& list) {
   lightScore_.clear();
   for (size_t i = 0; i < list.lights.size(); ++i) {
-    const Light& l = list.lights[i];
+    const LightSource& l = list.lights[i];
     if (!l.enabled || l.intensity <= 0) continue;
     float score = l.intensity * std::max(l.color.r, std::max(l.color.g, l.color.b)) * (1 + l.range);
     if (l.type == LightType::Directional) score += 1e8f;
@@ -528,7 +528,7 @@ void GlBackend::selectLights(const RenderList& list) {
   shadowCount_ = 0;
   for (const auto& [score, i] : lightScore_) {
     if (lights_.size() >= static_cast<size_t>(kMaxLights)) break;
-    const Light& l = list.lights[static_cast<size_t>(i)];
+    const LightSource& l = list.lights[static_cast<size_t>(i)];
     int slot = -1;
     if (l.castShadows && l.type != LightType::Point && shadowCount_ < std::min(options_.maxShadowMaps, kMaxShadows))
       slot = shadowCount_++;
@@ -568,7 +568,7 @@ void GlBackend::renderShadows(const RenderList& list) {
   for (size_t li = 0; li < lights_.size(); ++li) {
     int slot = shadowSlot_[li];
     if (slot < 0) continue;
-    const Light& l = *lights_[li];
+    const LightSource& l = *lights_[li];
     Vec3 dir = l.direction.normalized();
     if (dir.sqrLength() == 0) dir = {0, -1, 0};
     Quat rot = Quat::lookRotation(dir, std::fabs(dir.y) > 0.95f ? Vec3::forward() : Vec3::up());
@@ -626,8 +626,8 @@ void GlBackend::render(const RenderList& list) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   cameras_.assign(list.cameras.begin(), list.cameras.end());
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera& a, const Camera& b) { return a.depth < b.depth; });
-  for (const Camera& cam : cameras_) renderCamera(list, cam);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+  for (const CameraView& cam : cameras_) renderCamera(list, cam);
   glDisable(GL_SCISSOR_TEST);
 
   // MSAA resolve into a single-sample texture.
@@ -643,7 +643,7 @@ void GlBackend::render(const RenderList& list) {
   }
 }
 
-void GlBackend::renderCamera(const RenderList& list, const Camera& cam) {
+void GlBackend::renderCamera(const RenderList& list, const CameraView& cam) {
   Rect r = cam.pixelRect(width_, height_);
   GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
   GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
@@ -664,7 +664,7 @@ void GlBackend::renderCamera(const RenderList& list, const Camera& cam) {
   drawTransparent(list, cam, viewProj, cam.position);
 }
 
-void GlBackend::drawOpaque(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
+void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos) {
   glUseProgram(litProgram_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -681,7 +681,7 @@ void GlBackend::drawOpaque(const RenderList& list, const Camera& cam, const Mat4
   std::array<Vec4, kMaxLights> pos{}, dir{}, col{};
   std::array<Vec2, kMaxLights> spot{};
   for (size_t i = 0; i < lights_.size(); ++i) {
-    const Light& l = *lights_[i];
+    const LightSource& l = *lights_[i];
     float type = l.type == LightType::Directional ? 0.0f : (l.type == LightType::Point ? 1.0f : 2.0f);
     Vec3 d = l.direction.normalized();
     float range = std::max(l.range, 1e-3f);
@@ -741,7 +741,7 @@ void GlBackend::drawOpaque(const RenderList& list, const Camera& cam, const Mat4
     std::array<std::pair<float, int>, kMaxLights> cand{};
     int nc = 0;
     for (size_t li = 0; li < lights_.size(); ++li) {
-      const Light& l = *lights_[li];
+      const LightSource& l = *lights_[li];
       if (l.type == LightType::Directional) {
         cand[static_cast<size_t>(nc++)] = {-1e30f, static_cast<int>(li)};
         continue;
@@ -814,7 +814,7 @@ void GlBackend::pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv) {
   verts_.insert(verts_.end(), {va, vb, vc, va, vc, vd});
 }
 
-void GlBackend::drawDotDisplays(const RenderList& list, const Camera& cam, const Mat4& viewProj) {
+void GlBackend::drawDotDisplays(const RenderList& list, const CameraView& cam, const Mat4& viewProj) {
   if (list.dotDisplays.empty()) return;
   glUseProgram(dotProgram_);
   glUniformMatrix4fv(dotViewProj_, 1, GL_FALSE, viewProj.data());
@@ -849,7 +849,7 @@ void GlBackend::drawDotDisplays(const RenderList& list, const Camera& cam, const
   glEnable(GL_CULL_FACE);
 }
 
-void GlBackend::drawTransparent(const RenderList& list, const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
+void GlBackend::drawTransparent(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos) {
   if (list.sprites.empty() && list.trails.empty() && list.billboards.empty()) return;
   verts_.clear();
   batches_.clear();

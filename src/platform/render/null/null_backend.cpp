@@ -32,7 +32,7 @@ class NullBackend final : public RenderBackend {
     stats_ = {};
     for (const DrawItem& d : list.draws)
       if (meshes_.count(d.mesh.value)) ++stats_.meshesDrawn;
-    for (const Light& l : list.lights)
+    for (const LightSource& l : list.lights)
       if (l.enabled) ++stats_.lightsUsed;
   }
   bool readPixels(Image& out) override {

@@ -1,0 +1,40 @@
+// Headless run: null audio, input and renderer, fixed frame time, a summary.
+#include <chrono>
+#include <cstdio>
+
+#include "app/runs.h"
+#include "platform/audio/audio_service.h"
+#include "platform/render/render_service.h"
+
+namespace pinlight {
+
+namespace {
+int countComponents(const pl::engine::Scene& s) {
+  int n = 0;
+  s.forEachObject([&](pl::engine::Object& o) { n += static_cast<int>(o.components().size()); }, true);
+  return n;
+}
+}  // namespace
+
+int runHeadless(const Options& opt) {
+  pl::engine::Engine engine(engineConfig(opt, true));
+  engine.emplaceService<pl::audio::AudioService>();
+  engine.emplaceService<pl::render::RenderService>(
+      std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
+  followFrameSize(engine);
+  if (!startScene(engine, opt)) return 1;
+
+  auto start = std::chrono::steady_clock::now();
+  int frames = engine.runFor(opt.seconds);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  const pl::engine::Scene* s = engine.scene();
+  std::printf("scene: %s\n", engine.scenes().activeName().c_str());
+  std::printf("frames: %d (%.2f s simulated, %llu physics steps)\n", frames, s ? s->time().time : 0.0,
+              s ? static_cast<unsigned long long>(s->time().stepCount) : 0ull);
+  if (s) std::printf("objects: %zu, components: %d\n", s->objectCount(), countComponents(*s));
+  std::printf("wall time: %.3f s (%.0fx real time)\n", wall, wall > 0 ? opt.seconds / wall : 0.0);
+  return 0;
+}
+
+}  // namespace pinlight

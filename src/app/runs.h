@@ -1,0 +1,25 @@
+#pragma once
+// pinlight's run modes; each returns the process exit status.
+
+#include <memory>
+
+#include "app/options.h"
+#include "platform/engine/engine.h"
+
+namespace pinlight {
+
+/// Headless: null backends, fixed frame time, prints a summary.
+int runHeadless(const Options& options);
+/// A window with GL, live input and sound, real time with vsync.
+int runWindow(const Options& options);
+/// Renders offscreen with the fixed frame time until the requested time and writes the PNG.
+int runScreenshot(const Options& options);
+
+/// Engine settings of a run (assets, seed, optional fixed frame time).
+pl::engine::EngineConfig engineConfig(const Options& options, bool fixedFrameTime);
+/// Loads the start scene into `engine`; prints the faults and returns false when it fails.
+bool startScene(pl::engine::Engine& engine, const Options& options);
+/// Keeps the input's screen size equal to the renderer's frame size (every frame).
+void followFrameSize(pl::engine::Engine& engine);
+
+}  // namespace pinlight

@@ -1,0 +1,156 @@
+// Render components gathered into the frame's list with the null backend.
+#include <gtest/gtest.h>
+
+#include "platform/render/camera_component.h"
+#include "platform/render/light_component.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_service.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "support/scene_fixture.h"
+
+namespace pl::render {
+namespace {
+
+constexpr const char* kScene = R"({
+  "settings": {"render": {"ambient": [0.2, 0.1, 0.05], "exposure": 1.5, "bloomIntensity": 0.3}},
+  "objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 5, -10], "components": [
+      {"type": "Camera", "fieldOfView": 40, "clearMode": "depth"}]},
+    {"name": "Sun", "rotation": [50, 0, 0], "components": [
+      {"type": "Light", "lightType": "directional", "shadows": true}]},
+    {"name": "Lamp", "position": [1, 0, 2], "components": [
+      {"type": "MeshRenderer", "shape": "cylinder", "radius": 0.1, "height": 0.02,
+       "emissionColor": [0, 0, 0], "color": "#FF8000FF"},
+      {"type": "Light", "lightType": "point", "range": 0.5, "color": [1, 0.5, 0]}]},
+    {"name": "Hidden", "active": false, "components": [{"type": "MeshRenderer", "shape": "sphere"}]},
+    {"name": "Parent", "active": false, "children": [
+      {"name": "Child", "components": [{"type": "MeshRenderer", "shape": "box"}]}]},
+    {"name": "Post", "layer": 3, "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.1, 0.5, 0.1]}]},
+    {"name": "Post2", "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.1, 0.5, 0.1]}]},
+    {"name": "Insert", "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.5], "blend": "additive",
+       "sortingOrder": 2}]},
+    {"name": "Ball", "components": [{"type": "TrailRenderer", "time": 1, "minVertexDistance": 0.01}]}
+  ]
+})";
+
+class RenderComponents : public test::SceneFixture {
+ protected:
+  RenderComponents() {
+    service_ = &engine_.emplaceService<RenderService>(std::make_unique<Renderer>(createNullBackend(640, 480)));
+  }
+  const RenderList& list() const { return service_->lastList(); }
+  const DrawItem* drawOf(std::string_view name) {
+    const Material* m = &object(name).getComponent<MeshRenderer>()->material();
+    for (const DrawItem& d : list().draws)
+      if (d.material == m) return &d;
+    return nullptr;
+  }
+  RenderService* service_;
+};
+
+TEST_F(RenderComponents, GathersActiveComponentsAndFollowsTheirState) {
+  load(kScene);
+  frames(1);
+  // Cameras, lights, meshes of active objects only; settings into the environment.
+  ASSERT_EQ(list().cameras.size(), 1u);
+  EXPECT_EQ(list().cameras[0].fieldOfView, 40);
+  EXPECT_EQ(list().cameras[0].clear, ClearMode::DepthOnly);
+  EXPECT_EQ(list().lights.size(), 2u);
+  EXPECT_EQ(list().draws.size(), 3u);
+  EXPECT_EQ(drawOf("Hidden"), nullptr);
+  EXPECT_EQ(drawOf("Child"), nullptr);
+  EXPECT_FLOAT_EQ(list().environment.ambient.g, 0.1f);
+  EXPECT_FLOAT_EQ(list().environment.exposure, 1.5f);
+  EXPECT_EQ(service_->renderer().stats().meshesDrawn, 3u);
+
+  // Equal primitives share one uploaded mesh; the layer becomes the layer bit.
+  ASSERT_NE(drawOf("Post"), nullptr);
+  EXPECT_EQ(drawOf("Post")->mesh, drawOf("Post2")->mesh);
+  EXPECT_EQ(drawOf("Post")->layer, 1u << 3);
+  EXPECT_NE(drawOf("Post")->mesh, drawOf("Lamp")->mesh);
+
+  // The light's direction follows the object's forward axis; the point light sits at its object.
+  const LightSource& sun = list().lights[0];
+  EXPECT_EQ(sun.type, LightType::Directional);
+  EXPECT_TRUE(sun.castShadows);
+  EXPECT_NEAR(sun.direction.y, -std::sin(50 * kDegToRad), 1e-5f);
+  EXPECT_NEAR(list().lights[1].position.z, 2, 1e-6f);
+
+  // Sprites carry colour with alpha, blend and order.
+  ASSERT_EQ(list().sprites.size(), 1u);
+  EXPECT_FLOAT_EQ(list().sprites[0].color.a, 0.5f);
+  EXPECT_EQ(list().sprites[0].blend, BlendMode::Additive);
+  EXPECT_EQ(list().sprites[0].sortingOrder, 2);
+
+  // Run-time changes: the emission colour of one renderer's instance, a
+  // disabled light, activated and deactivated objects, sprite alpha.
+  auto* lamp = object("Lamp").getComponent<MeshRenderer>();
+  EXPECT_FLOAT_EQ(lamp->material().getColor("_Color").g, 128.0f / 255.0f);
+  lamp->material().setColor("_EmissionColor", Color{4, 2, 0, 1});
+  object("Lamp").getComponent<Light>()->setEnabled(false);
+  object("Parent").setActive(true);
+  object("Post2").setActive(false);
+  object("Insert").getComponent<SpriteRenderer>()->setAlpha(0.25f);
+  frames(1);
+  ASSERT_NE(drawOf("Lamp"), nullptr);
+  EXPECT_FLOAT_EQ(drawOf("Lamp")->material->emission.r, 4);
+  EXPECT_FLOAT_EQ(drawOf("Post")->material->emission.r, 0);
+  EXPECT_EQ(list().lights.size(), 1u);
+  EXPECT_NE(drawOf("Child"), nullptr);
+  EXPECT_EQ(drawOf("Post2"), nullptr);
+  EXPECT_FLOAT_EQ(list().sprites[0].color.a, 0.25f);
+  object("Lamp").getComponent<Light>()->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(list().lights.size(), 2u);
+}
+
+TEST_F(RenderComponents, TrailFollowsItsObjectAndClears) {
+  load(kScene);
+  engine::Object& ball = object("Ball");
+  for (int i = 0; i < 10; ++i) {
+    ball.transform().setPosition({0, 0, 0.05f * static_cast<float>(i)});
+    frames(1);
+  }
+  auto* trail = ball.getComponent<TrailRenderer>();
+  EXPECT_GE(trail->trail().size(), 9u);
+  ASSERT_EQ(list().trails.size(), 1u);
+  EXPECT_EQ(list().trails[0].trail, &trail->trail());
+  trail->clear();
+  frames(1);
+  EXPECT_TRUE(list().trails.empty());
+}
+
+TEST_F(RenderComponents, MainCameraPrefersTheTagThenTheFirstEnabled) {
+  load(R"({"objects": [
+    {"name": "A", "components": [{"type": "Camera"}]},
+    {"name": "B", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+  EXPECT_EQ(Camera::main(scene()), object("B").getComponent<Camera>());
+  object("B").getComponent<Camera>()->setEnabled(false);
+  EXPECT_EQ(Camera::main(scene()), object("A").getComponent<Camera>());
+  object("A").setActive(false);
+  EXPECT_EQ(Camera::main(scene()), nullptr);
+}
+
+TEST_F(RenderComponents, BadNamesAndMissingAssetsAreLoadFaults) {
+  struct Case {
+    const char* component;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"type": "MeshRenderer", "shape": "cube"})", "\"box\""},
+      {R"({"type": "Light", "lightType": "area"})", "\"spot\""},
+      {R"({"type": "Camera", "projection": "fisheye"})", "\"orthographic\""},
+      {R"({"type": "SpriteRenderer", "blend": "multiply"})", "\"additive\""},
+      {R"({"type": "SpriteRenderer", "texture": "textures/none.png"})", "textures/none.png"},
+      {R"({"type": "MeshRenderer", "mesh": "models/none.glb"})", "models/none.glb"},
+  };
+  for (const Case& c : cases) {
+    auto faults = faultsOf(std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
+    ASSERT_FALSE(faults.empty()) << c.component;
+    EXPECT_NE(faults[0].text().find(c.expected), std::string::npos) << faults[0].text();
+  }
+}
+
+}  // namespace
+}  // namespace pl::render

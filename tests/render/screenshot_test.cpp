@@ -1,0 +1,79 @@
+// A small scene drawn by the GL backend on a headless EGL context: a lit
+// lamp's emissive insert is measurably brighter than the dark one.
+#include <gtest/gtest.h>
+
+#include "platform/render/gl_context.h"
+#include "platform/render/light_component.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_service.h"
+#include "support/scene_fixture.h"
+
+namespace pl::render {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+constexpr const char* kScene = R"({
+  "settings": {"render": {"ambient": [0.05, 0.05, 0.05]}},
+  "objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 1.2, 0], "rotation": [90, 0, 0], "components": [
+      {"type": "Camera", "fieldOfView": 50, "backgroundColor": [0, 0, 0, 1]}]},
+    {"name": "Field", "components": [
+      {"type": "MeshRenderer", "shape": "box", "size": [2, 0.05, 2], "color": [0.2, 0.2, 0.25]}]},
+    {"name": "Lamp", "position": [0, 0.04, 0], "components": [
+      {"type": "MeshRenderer", "shape": "cylinder", "radius": 0.15, "height": 0.02, "color": [0.3, 0.05, 0.02]},
+      {"type": "Light", "lightType": "point", "range": 0.6, "color": [1, 0.3, 0.1], "intensity": 3}]}
+  ]
+})";
+
+class HeadlessScreenshot : public test::SceneFixture {
+ protected:
+  static void SetUpTestSuite() {
+    if (!context()) context() = createHeadlessContext(&contextError());
+  }
+  static std::unique_ptr<GlContext>& context() {
+    static std::unique_ptr<GlContext> c;
+    return c;
+  }
+  static std::string& contextError() {
+    static std::string e;
+    return e;
+  }
+  // Mean brightness (0..255) of the centre square of the last frame.
+  double centreBrightness(Renderer& r) {
+    Image img;
+    EXPECT_TRUE(r.readPixels(img));
+    double sum = 0;
+    int n = 0;
+    for (int y = kHeight / 2 - 6; y < kHeight / 2 + 6; ++y)
+      for (int x = kWidth / 2 - 6; x < kWidth / 2 + 6; ++x, ++n) {
+        const uint8_t* p = img.at(x, y);
+        sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+      }
+    return sum / n;
+  }
+};
+
+TEST_F(HeadlessScreenshot, LitLampIsBrighterThanDark) {
+  if (!context()) GTEST_SKIP() << "no headless EGL context on this machine: " << contextError();
+  GlOptions options;
+  options.samples = 1;
+  auto backend = createGlBackend(*context(), kWidth, kHeight, options);
+  ASSERT_NE(backend, nullptr);
+  auto& service = engine_.emplaceService<RenderService>(std::make_unique<Renderer>(std::move(backend)));
+  load(kScene);
+  engine::Object& lamp = object("Lamp");
+  lamp.getComponent<Light>()->setEnabled(false);
+  frames(1);
+  const double dark = centreBrightness(service.renderer());
+
+  lamp.getComponent<MeshRenderer>()->material().setColor("_EmissionColor", Color{4, 1.2f, 0.4f, 1});
+  lamp.getComponent<Light>()->setEnabled(true);
+  frames(1);
+  const double lit = centreBrightness(service.renderer());
+  EXPECT_GT(service.renderer().stats().drawCalls, 0u);
+  EXPECT_GT(lit, dark + 40) << "dark " << dark << ", lit " << lit;
+}
+
+}  // namespace
+}  // namespace pl::render
