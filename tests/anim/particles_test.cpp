@@ -3,6 +3,7 @@
 #include "anim_fixture.h"
 #include "platform/anim/particle_system.h"
 #include "platform/render/render_list.h"
+#include "platform/render/render_passes.h"
 
 namespace pl::test {
 namespace {
@@ -169,10 +170,21 @@ TEST_F(ParticlesTest, SameSeedSameParticles) {
   EXPECT_TRUE(spread);
 }
 
-TEST_F(ParticlesTest, DeactivationClearsAndTheRenderPassSkipsInactiveEffects) {
+TEST_F(ParticlesTest, TheRenderPassDrawsTheParticlesAndSwitchingOffClearsThem) {
   auto& p = spawn(R"("rate": 60)");
   frames(10);
   EXPECT_EQ(p.particleCount(), 10u);
+  auto passBillboards = [&] {
+    render::RenderList list;
+    for (const auto& e : render::RenderPasses::all()) e.pass({scene(), 64, 64}, list);
+    return list.billboards.size();
+  };
+  EXPECT_EQ(passBillboards(), 10u);
+  p.setEnabled(false);
+  EXPECT_EQ(passBillboards(), 0u);
+  p.setEnabled(true);
+  frames(10);
+  EXPECT_EQ(p.particleCount(), 10u);  // disabling cleared the old ones
   object("Fx").setActive(false);
   EXPECT_EQ(p.particleCount(), 0u);
   frames(10);
