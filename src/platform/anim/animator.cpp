@@ -210,6 +210,9 @@ void Animator::advance(float dt) {
     if (!due) break;
     // The time left after the exit point plays in the next state.
     if (rate > 0) remaining = std::max(0.0, remaining - (to - from) / rate);
+    // The state's pose at the moment it is left, so that what the next
+    // state does not animate rests where this one ended.
+    applyPose();
     enterState(due->to);
   }
   if (poseDirty_) applyPose();
