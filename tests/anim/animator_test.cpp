@@ -133,6 +133,19 @@ TEST_F(AnimatorTest, SpeedZeroFreezesTimeTransitionsAndEvents) {
   EXPECT_EQ(animator().currentStateName(), "Base.Bounce");
 }
 
+TEST_F(AnimatorTest, AnAnimatorMadeFromCodeTakesItsControllerLater) {
+  load(R"({"objects": [{"name": "Thing", "components": [{"type": "Probe"}]}]})");
+  auto& a = object("Thing").addComponent<anim::Animator>();
+  EXPECT_EQ(a.currentStateName(), "");
+  frames(1);
+  std::string error;
+  a.setController(engine_->assets().load<anim::Controller>("anim/toy.controller.json", error));
+  ASSERT_TRUE(a.controller) << error;
+  EXPECT_EQ(a.currentStateName(), "Base.Idle");
+  frames(30);
+  EXPECT_EQ(probe().count("Ping"), 1);
+}
+
 TEST_F(AnimatorTest, AnEventHandlerMaySwitchTheState) {
   write("anim/jump.clip.json", R"({"length": 1, "events": [{"time": 0.1, "message": "Jump", "arg": "Move"},
                                                           {"time": 0.2, "message": "Ping"}]})");

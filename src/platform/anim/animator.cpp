@@ -26,9 +26,19 @@ constexpr int kMaxTransitionsPerFrame = 8;
 constexpr double kMaxPassesPerFrame = 1000;
 }  // namespace
 
-void Animator::onCreate() {
-  if (!controller) return;
+void Animator::onCreate() { bindController(); }
+
+void Animator::setController(engine::Asset<Controller> c) {
+  controller = std::move(c);
+  bindController();
+  if (controller && isActiveAndEnabled()) scene().system<AnimationSystem>().add(*this);
+}
+
+void Animator::bindController() {
   values_.clear();
+  states_.clear();
+  state_ = -1;
+  if (!controller) return;
   for (const auto& p : controller->parameters) values_.push_back(p.defaultValue);
   states_.assign(controller->states.size(), {});
   for (std::size_t i = 0; i < states_.size(); ++i) {
@@ -54,11 +64,10 @@ void Animator::onCreate() {
   enterState(controller->defaultState);
 }
 
+// The animation system drops animators that stop being active and enabled.
 void Animator::onEnable() {
   if (controller) scene().system<AnimationSystem>().add(*this);
 }
-
-void Animator::onDisable() {}
 
 void Animator::setSpeed(float s) { speed = s; }
 
