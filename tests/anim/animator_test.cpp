@@ -36,6 +36,8 @@ TEST_F(AnimatorTest, ParametersDriveTheStatesAndEventsFireOnce) {
   EXPECT_EQ(a.currentStateName(), "Base.Idle");
   EXPECT_TRUE(a.isInState("Base.Idle"));
   EXPECT_FALSE(a.isInState("Idle"));
+  EXPECT_FALSE(a.isInState("BaseXIdle"));
+  EXPECT_FALSE(a.isInState("Base.Idle2"));
   frames(30);  // 0.5 s of a 1 s loop: the event at 0.25 once
   EXPECT_EQ(probe().count("Ping"), 1);
 

@@ -108,7 +108,14 @@ std::string Animator::currentStateName() const {
   return controller->layer + "." + controller->states[static_cast<std::size_t>(state_)].name;
 }
 
-bool Animator::isInState(const std::string& fullName) const { return !fullName.empty() && currentStateName() == fullName; }
+// Compared piecewise: the game asks every frame, and this allocates nothing.
+bool Animator::isInState(const std::string& fullName) const {
+  if (!controller || state_ < 0) return false;
+  const std::string& layer = controller->layer;
+  const std::string& name = controller->states[static_cast<std::size_t>(state_)].name;
+  return fullName.size() == layer.size() + 1 + name.size() && fullName.starts_with(layer) &&
+         fullName[layer.size()] == '.' && fullName.ends_with(name);
+}
 
 void Animator::play(const std::string& state) {
   if (!controller) return;
