@@ -107,6 +107,7 @@ void ParticleSystem::emit(int count, float newest, float oldest) {
     p.velocity = rot * (dir * startSpeed);
     // Born at their moment within the frame, not in one clump at its end.
     p.age = oldest - (oldest - newest) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+    if (!(p.age < lifetime)) continue;  // born and gone within this frame
     p.position = origin + p.velocity * p.age;
     particles_.push_back(p);
   }
