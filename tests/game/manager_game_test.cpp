@@ -9,10 +9,12 @@
 #include "game/Anim_On_LCD.h"
 #include "game/LCD_Screen.h"
 #include "game/Manager_Game.h"
+#include "game/MultiBall.h"
 #include "game/manager_scene_checks.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/input/keys.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/prefs_service.h"
 #include "platform/ui/rect_transform.h"
 #include "support/scene_fixture.h"
@@ -274,6 +276,28 @@ TEST_F(ManagerGameTest, ExtraBallAndBallSaverServeAgainWithoutEndingTheBall) {
   EXPECT_EQ(m.BONUS_Global_Hit_Counter, 1);
   EXPECT_EQ(m.multiplier, 2);
   EXPECT_TRUE(m.b_Ballout_Part_1) << "no end-of-ball display";
+}
+
+TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
+  std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
+                                .extraManagerFields = R"(, "obj_Launcher_MultiBall": "Kicker")"});
+  json.insert(json.rfind(']'), R"(, { "name": "Kicker", "tag": "Hole_Multi",
+      "components": [{ "type": "BoxCollider", "isTrigger": true }, { "type": "MultiBall" }] })");
+  load(json, "Table_1");
+  frames(1);
+  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  auto& box = *object("Kicker").getComponent<pl::physics::BoxCollider>();
+  ASSERT_TRUE(m.multiBall);
+  m.F_InsertCoin_GameStart();
+  m.F_Mode_Ball_Saver_On(-1);
+  drainOne(m);
+  EXPECT_FALSE(box.isTrigger) << "the kicker catches while the window is open";
+  stepSeconds(0.9);
+  EXPECT_FALSE(box.isTrigger);
+  stepSeconds(0.2);
+  EXPECT_TRUE(box.isTrigger) << "and lets balls pass again after one second";
+  m.InitGame_GoToMainMenu();
+  EXPECT_TRUE(box.isTrigger);
 }
 
 TEST_F(ManagerGameTest, BallSaverCountdown) {
