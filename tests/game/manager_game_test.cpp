@@ -300,6 +300,31 @@ TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
   EXPECT_TRUE(box.isTrigger);
 }
 
+TEST_F(ManagerGameTest, LampShowsRestartAfterAllButOneEndReportsAndShowZeroFillsItself) {
+  std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
+                                .extraManagerFields = R"(, "AnimDemoPlayfield": 1, "leds_Multi": [
+                                  { "obj": [null], "num_pattern": [0] },
+                                  { "obj": ["G1", "G2", "G1"], "num_pattern": [2, 3, 4] } ])"});
+  json.insert(json.rfind(']'), R"(, { "name": "M1", "tag": "Missions" }, { "name": "G1", "tag": "Leds_Groups" },
+      { "name": "G2", "tag": "Leds_Groups" })");
+  load(json, "Table_1");
+  frames(1);
+  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  ASSERT_EQ(m.leds_Multi[0].obj.size(), 3u) << "missions first, then lamp groups";
+  EXPECT_EQ(m.leds_Multi[0].obj[0].get(), &object("M1"));
+  EXPECT_EQ(m.leds_Multi[0].obj[2].get(), &object("G2"));
+  EXPECT_EQ(m.tmp_count, 3);
+  EXPECT_EQ(m.HowManyAnimation(), 2);
+  EXPECT_EQ(m.AnimInProgress, 1) << "the attract show started after the first frame";
+
+  m.PlayMultiLeds(0);
+  m.checkGlobalAnimationEnded();
+  EXPECT_EQ(m.AnimInProgress, 0);
+  m.checkGlobalAnimationEnded();
+  EXPECT_EQ(m.AnimInProgress, 1) << "N - 1 end reports restart the attract show";
+  EXPECT_EQ(m.globAnimCount, 0);
+}
+
 TEST_F(ManagerGameTest, BallSaverCountdown) {
   Manager_Game& m = open();
   m.F_Mode_Ball_Saver_On(5);
