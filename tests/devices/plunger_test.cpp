@@ -143,6 +143,16 @@ TEST_F(PlungerTest, ActivationDelayRunsOutWhileTheBallRests) {
   EXPECT_TRUE(plunger().b_Timer);
 }
 
+TEST_F(PlungerTest, ARodThatDoesNotRestAtZeroIsReported) {
+  pl::test::LogCapture log;
+  std::string text = kLane;
+  const std::string rod = R"("tag": "Plunger", "position": [0, 0.05, 0])";
+  text.replace(text.find(rod), rod.size(), R"("tag": "Plunger", "position": [0, 0.05, 0.2])");
+  load(text);
+  frames(1);
+  EXPECT_TRUE(log.contains("Spring_Launcher on 'Plunger'"));
+}
+
 TEST_F(PlungerTest, TouchOnTheTouchAreaHoldsAndAnyEndedTouchReleases) {
   using T = InputEvent::Type;
   loadArmed();
