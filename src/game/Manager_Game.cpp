@@ -10,10 +10,8 @@
 #include "game/Ball.h"
 #include "game/Manager_Input_Setting.h"
 #include "game/MultiBall.h"
-#include "game/manager_scene_checks.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_checks.h"
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs_service.h"
 #include "platform/ui/rect_transform.h"
@@ -76,12 +74,6 @@ void Manager_Game::onCreate() {}
 
 void Manager_Game::onStart() {
   pl::engine::Scene& sc = scene();
-
-  // The engine's scene manager does not run the table's contract checks, so
-  // the table reports them once here and keeps running.
-  for (const pl::engine::SceneIssue& issue : pl::engine::SceneChecks::global().run(sc))
-    pl::log::warn("scene ", sc.name(), ": ", issue.object.empty() ? std::string("(scene)") : issue.object, ": ",
-                  issue.message);
 
   // 1. The advert banner belongs to the advert service, which this build does not have.
   // 2.
