@@ -9,6 +9,7 @@
 #include "game/Anim_On_LCD.h"
 #include "game/Ball.h"
 #include "game/Manager_Input_Setting.h"
+#include "game/manager_scene_checks.h"
 #include "game/MultiBall.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
