@@ -3,6 +3,8 @@
 #include "anim_fixture.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel_group.h"
 
 namespace pl::test {
 namespace {
@@ -215,6 +217,29 @@ TEST_F(AnimatorTest, MissingClipTargetIsLoggedAndSkipped) {
   frames(1);
   EXPECT_TRUE(logs.contains("animates 'Nowhere'"));
   EXPECT_EQ(object("Thing/Toy").transform().localPosition().x, 1.0f);
+}
+
+TEST_F(AnimatorTest, InterfaceComponentsAreAnimatable) {
+  write("anim/panel.clip.json", R"({"length": 1, "tracks": [
+      {"path": "Toy", "component": "PanelGroup", "property": "alpha",
+       "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]},
+      {"path": "Toy", "component": "Image", "property": "color", "interpolation": "step",
+       "keys": [{"time": 0, "value": "#FFFFFF"}, {"time": 0.5, "value": "#FF000080"}]},
+      {"path": "Toy", "component": "Image", "property": "alpha",
+       "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]})");
+  write("anim/panel.controller.json", R"({"states": [{"name": "Fade", "clip": "anim/panel.clip.json"}]})");
+  load(R"({"objects": [{"name": "Thing", "components": [{"type": "Animator", "controller": "anim/panel.controller.json"}],
+           "children": [{"name": "Toy", "components": [{"type": "PanelGroup"}, {"type": "Image"}]}]}]})");
+  frames(15);  // 0.25 s
+  auto* group = object("Thing/Toy").getComponent<ui::PanelGroup>();
+  auto* image = object("Thing/Toy").getComponent<ui::Image>();
+  EXPECT_NEAR(group->getAlpha(), 0.5f, 1e-4f);
+  EXPECT_EQ(image->color, Color::white());
+  EXPECT_NEAR(image->alpha, 0.75f, 1e-4f);
+  frames(45);  // 1 s
+  EXPECT_EQ(group->getAlpha(), 1.0f);  // the group clamps what the clip asks for
+  EXPECT_NEAR(image->color.a, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(image->color.g, 0.0f);
 }
 
 TEST_F(AnimatorTest, RenderComponentsAreAnimatable) {

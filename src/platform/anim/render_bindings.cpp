@@ -1,11 +1,13 @@
 // Animatable properties of the render components.
 
 #include "platform/anim/property_binding.h"
+#include "platform/render/light_component.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace pl::anim {
 
+using render::Light;
 using render::MeshRenderer;
 using render::SpriteRenderer;
 
@@ -23,5 +25,9 @@ PL_REGISTER_ANIM_PROPERTY(SpriteColor, SpriteRenderer, "color", 4,
                           [](SpriteRenderer& r, const float* v) { r.color = colorOf(v); });
 PL_REGISTER_ANIM_PROPERTY(SpriteAlpha, SpriteRenderer, "alpha", 1,
                           [](SpriteRenderer& r, const float* v) { r.setAlpha(v[0]); });
+
+// Real-time lights that a show dims or tints.
+PL_REGISTER_ANIM_PROPERTY(LightColor, Light, "color", 4, [](Light& l, const float* v) { l.color = colorOf(v); });
+PL_REGISTER_ANIM_PROPERTY(LightIntensity, Light, "intensity", 1, [](Light& l, const float* v) { l.intensity = v[0]; });
 
 }  // namespace pl::anim
