@@ -3,6 +3,7 @@
 #include "devices/touch_ray.h"
 #include "game/Manager_Input_Setting.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 
@@ -93,6 +94,12 @@ void Spring_Launcher::ActivatePlunger() {
 void Spring_Launcher::DeactivatePlunger() { b_touch = false; }
 
 void Spring_Launcher::onStart() {
+  // The launch fires when the returning rod reaches exactly z = 0.
+  if (!Auto_Mode && (Spring_Max_Position != 0.0f || rodZ() != 0.0f)) {
+    pl::log::warn("Spring_Launcher on '", object().path(), "': the rod rests at local z ", rodZ(),
+                  " with Spring_Max_Position ", Spring_Max_Position,
+                  "; both must be 0 or a manual launch never fires (move the rod's parent instead)");
+  }
   Camera_Board = scene().find("Main Camera");
   sound_ = getComponent<pl::audio::AudioSource>();
   if (pl::engine::Object* gm = scene().find("Manager_Game")) {

@@ -34,6 +34,8 @@ void Ball::OutsideHole() { b_OnHole = false; }
 void Ball::onStart() {
   rb = getComponent<pl::physics::RigidBody>();
   trail = getComponent<pl::render::TrailRenderer>();
+  // The trail starts in the state b_trail names (hidden by default).
+  if (trail) trail->emitting = !b_trail;
   roll_audio = getComponent<pl::audio::AudioSource>();
 }
 

@@ -9,13 +9,13 @@
 #include "game/Anim_On_LCD.h"
 #include "game/Ball.h"
 #include "game/Manager_Input_Setting.h"
-#include "game/MultiBall.h"
 #include "game/manager_scene_checks.h"
+#include "game/MultiBall.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_checks.h"
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/ui/rect_transform.h"
 
 using pl::Vec3;
 using pl::engine::Component;
@@ -76,12 +76,6 @@ void Manager_Game::onCreate() {}
 void Manager_Game::onStart() {
   pl::engine::Scene& sc = scene();
 
-  // The engine's scene manager does not run the table's contract checks, so
-  // the table reports them once here and keeps running.
-  for (const pl::engine::SceneIssue& issue : pl::engine::SceneChecks::global().run(sc))
-    pl::log::warn("scene ", sc.name(), ": ", issue.object.empty() ? std::string("(scene)") : issue.object, ": ",
-                  issue.message);
-
   // 1. The advert banner belongs to the advert service, which this build does not have.
   // 2.
   manager_Input_Setting = getComponent<Manager_Input_Setting>();
@@ -102,14 +96,15 @@ void Manager_Game::onStart() {
   if (Object* pv = sc.find("PauseAndView"))
     pv->forEachInTree([&](Object& o) { if (o.name() == "btn_Mobile_Pause") Mobile_PauseAndCam = &o; }, true);
   // 7.
-  if (!eventSystem) eventSystem = sc.find("EventSystem");
+  if (!eventSystem)
+    if (Object* o = sc.find("EventSystem")) eventSystem = o->getComponent<pl::ui::EventSystem>();
   // 8.
   if (Game_UI) {
     if (btn_UI.size() < 3) btn_UI.resize(3);
     btn_UI[0] = sc.find("btn_InsertCoin");
     btn_UI[1] = sc.find("btn_Resume_Game");
     btn_UI[2] = sc.find("btn_Restart_Yes");
-    if (selected_) selected_ = btn_UI[0];
+    if (selected()) select(btn_UI[0].get());
     if (Object* o = sc.find("Txt_Best_Score_1")) Obj_UI_BestScore = o->getComponent<pl::ui::Text>();
     if (Object* o = sc.find("Txt_Game_Score_1")) Obj_UI_Score = o->getComponent<pl::ui::Text>();
     if (Obj_UI_BestScore)
@@ -218,7 +213,7 @@ void Manager_Game::onFrame(float dt) {
   const Bindings bindings = bindingsOf(manager_Input_Setting.get());
 
   // 1. Focus recovery.
-  if (Game_UI && Game_UI->activeInHierarchy() && !selected_) {
+  if (Game_UI && Game_UI->activeInHierarchy() && !selected()) {
     float h = pl::input::inputOf(engine()).axisRaw("Horizontal");
     if (h == 1.0f || h == -1.0f || pressed(*bindings.Plunger)) SelectLastButton();
   }
@@ -394,8 +389,8 @@ void Manager_Game::runBallOut(float dt) {
         if (Game_UI) {
           if (!Game_UI->activeInHierarchy()) Game_UI->setActive(true);
           setPanelPivot(0);
-          if (Object* next = scene().find("Button_Next_Lead")) selected_ = next;
-          else if (btn_UI.size() > 2) selected_ = btn_UI[2];
+          if (Object* next = scene().find("Button_Next_Lead")) select(next);
+          else if (btn_UI.size() > 2) select(btn_UI[2].get());
           if (Mobile_PauseAndCam) Mobile_PauseAndCam->setActive(false);
           if (Mobile_Cam_Txt) Mobile_Cam_Txt->setActive(false);
         }
@@ -418,7 +413,7 @@ void Manager_Game::F_InsertCoin_GameStart() {
   if (!b_Pause) InsertCoin_GameStart();
   if (Game_UI) {
     setPanelPivot(0);
-    selected_.reset();
+    select(nullptr);
   }
 }
 
@@ -870,10 +865,10 @@ void Manager_Game::F_Pause_Game() {
   }
   if (panelPivotIs(0)) {
     setPanelPivot(1);
-    if (Game_UI->activeInHierarchy() && btn_UI.size() > 1) selected_ = btn_UI[1];
+    if (Game_UI->activeInHierarchy() && btn_UI.size() > 1) select(btn_UI[1].get());
   } else {
     setPanelPivot(0);
-    if (Game_UI->activeInHierarchy()) selected_.reset();
+    if (Game_UI->activeInHierarchy()) select(nullptr);
   }
   Pause_Game();
 }
@@ -901,7 +896,7 @@ void Manager_Game::F_Quit_Yes() {
   if (Game_UI) {
     setPanelPivot(2);
     if (Game_UI2) Game_UI2->setActive(true);
-    if (!btn_UI.empty()) selected_ = btn_UI[0];
+    if (!btn_UI.empty()) select(btn_UI[0].get());
   }
 }
 
@@ -909,13 +904,13 @@ void Manager_Game::F_Quit_No() {
   Pause_Game();
   if (Game_UI) {
     setPanelPivot(0);
-    selected_.reset();
+    select(nullptr);
   }
 }
 
 void Manager_Game::SelectLastButton() {
-  if (panelPivotIs(2) && !btn_UI.empty()) selected_ = btn_UI[0];
-  if (panelPivotIs(1) && btn_UI.size() > 1) selected_ = btn_UI[1];
+  if (panelPivotIs(2) && !btn_UI.empty()) select(btn_UI[0].get());
+  if (panelPivotIs(1) && btn_UI.size() > 1) select(btn_UI[1].get());
 }
 
 void Manager_Game::NewValueForUi(int value) {
@@ -934,7 +929,16 @@ void Manager_Game::NewValueForUi(int value) {
 }
 
 bool Manager_Game::panelPivotIs(std::size_t index) const {
-  return index < PosGameUI.size() && panelPivotY_ == PosGameUI[index];
+  const pl::ui::RectTransform* rect = Game_UI ? Game_UI->getComponent<pl::ui::RectTransform>() : nullptr;
+  return rect && index < PosGameUI.size() && rect->getPivot().y == PosGameUI[index];
+}
+
+pl::engine::Object* Manager_Game::selected() const {
+  return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr;
+}
+
+void Manager_Game::select(Object* control) {
+  if (eventSystem) eventSystem->setSelectedGameObject(control);
 }
 
 void Manager_Game::setPanelPivot(std::size_t index) {
@@ -943,7 +947,11 @@ void Manager_Game::setPanelPivot(std::size_t index) {
                   index, " is missing; give at least 3 panel positions");
     return;
   }
-  panelPivotY_ = PosGameUI[index];
+  pl::ui::RectTransform* rect = Game_UI ? Game_UI->getComponent<pl::ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  pl::Vec2 pivot = rect->getPivot();
+  pivot.y = PosGameUI[index];
+  rect->setPivot(pivot);
 }
 
 // ---------------------------------------------------------------- input and LCD

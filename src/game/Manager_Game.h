@@ -16,6 +16,7 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
 class Manager_Input_Setting;
@@ -186,7 +187,7 @@ class Manager_Game final : public pl::engine::Component {
   TextRef Obj_UI_Score;                           ///< "Txt_Game_Score_1"
   bool LCD_Wait_Start_Game = true;
   int count_LCD = 0;
-  ObjectRef eventSystem;                          ///< scene: object carrying the event system
+  pl::engine::Ref<pl::ui::EventSystem> eventSystem;  ///< scene: keyboard and controller selection
 
   // ---- game start, attract state, missions (called by interface, missions) ----
   void InsertCoin_GameStart();
@@ -259,13 +260,6 @@ class Manager_Game final : public pl::engine::Component {
   void onStart() override;
   void onFrame(float dt) override;
 
-  /// Vertical layout pivot of the menu panel `Game_UI` (stands in for the
-  /// panel's layout until the interface toolkit has one).
-  float panelPivotY() const { return panelPivotY_; }
-  /// The control selected for keyboard and controller navigation (empty: none).
-  pl::engine::Object* selectedControl() const { return selected_.get(); }
-  /// Selects a control (null clears the selection).
-  void setSelectedControl(pl::engine::Object* control) { selected_ = control; }
   /// Scores reported to the leaderboard "ScoreLeaderboard", oldest first.
   const std::vector<std::int64_t>& leaderboardReports() const { return leaderboardReports_; }
 
@@ -297,6 +291,10 @@ class Manager_Game final : public pl::engine::Component {
   void sendMultiBallEnded();
   bool panelPivotIs(std::size_t index) const;
   void setPanelPivot(std::size_t index);
+  /// The event system's selected control (null when none or no event system).
+  pl::engine::Object* selected() const;
+  /// Selects a control through the event system (null clears).
+  void select(pl::engine::Object* control);
   void resolveLedShows();
 
   // Services this table build does not have yet: answered locally.
@@ -304,8 +302,6 @@ class Manager_Game final : public pl::engine::Component {
   void showInterstitial() {}
   void reportScore(std::int64_t score) { leaderboardReports_.push_back(score); }
 
-  float panelPivotY_ = 0;
-  ObjectRef selected_;
   std::vector<std::int64_t> leaderboardReports_;
   std::vector<bool> loggedTxt_;
 };

@@ -118,24 +118,31 @@ TEST_F(FlippersTest, FlipAtRestSendsTheBallUpTheTable) {
   EXPECT_GT(object("Ball").transform().position().z, rest.z + 0.3f);
 }
 
-TEST_F(FlippersTest, BallRollingDownOntoAHeldBatNeverPassesAndTheBatHolds) {
-  struct Shot { float x, speed; };
-  for (Shot shot : {Shot{-0.25f, 5}, Shot{-0.2f, 15}, Shot{-0.16f, 25}, Shot{-0.22f, 25}}) {
-    SCOPED_TRACE(testing::Message() << "x " << shot.x << " speed " << shot.speed);
+TEST_F(FlippersTest, BallRollingDownOntoTheBatNeverPassesAndTheBatHolds) {
+  struct Shot { bool held; float x, speed; };
+  const Shot shots[] = {{true, -0.25f, 5},  {true, -0.2f, 15},   {true, -0.16f, 25}, {true, -0.22f, 25},
+                        {false, -0.25f, 25}, {false, -0.1f, 25}, {false, -0.03f, 15}};
+  for (Shot shot : shots) {
+    SCOPED_TRACE(testing::Message() << (shot.held ? "held" : "resting") << " x " << shot.x << " speed " << shot.speed);
     loadActive();
-    keyDown("left shift");
+    const float stop = shot.held ? -50.0f : 0.0f;
+    if (shot.held) keyDown("left shift");
     stepSeconds(0.2);
-    ASSERT_NEAR(hinge().angle(), -50, 0.5f);
+    ASSERT_NEAR(hinge().angle(), stop, 0.5f);
     ball().teleport({shot.x, 0.05f, 0.9f});
     ball().setVelocity({0, 0, -shot.speed});
-    float worst = -50;
+    float worst = stop;
     for (int i = 0; i < 30; ++i) {
       frames(1);
       ASSERT_GT(ballSide(), 0) << "the ball passed the bat at frame " << i;
       worst = std::max(worst, hinge().angle());
     }
-    EXPECT_LT(worst, -40) << "a held bat gives way only a little and comes back";
-    EXPECT_NEAR(hinge().angle(), -50, 0.5f);
+    // A held bat is knocked back a little and comes back; a resting bat sits
+    // on its stop and cannot be pushed past it.
+    EXPECT_LT(worst, stop + (shot.held ? 10.0f : 0.01f)) << "worst angle " << worst;
+    EXPECT_NEAR(hinge().angle(), stop, 0.5f);
+    if (shot.held) keyUp("left shift");
+    frames(1);
   }
 }
 

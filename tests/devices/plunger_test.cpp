@@ -1,6 +1,9 @@
 // Plunger: the rod is pulled while held and the launch gives the resting
 // ball k·E² along the plunger's forward axis, E = ½·k·z².
 
+#include <cmath>
+#include <string>
+
 #include "devices/Plunger_Ball_Detector.h"
 #include "devices/Spring_Launcher.h"
 #include "devices/device_fixture.h"
@@ -140,6 +143,16 @@ TEST_F(PlungerTest, ActivationDelayRunsOutWhileTheBallRests) {
   EXPECT_TRUE(plunger().b_Timer);
 }
 
+TEST_F(PlungerTest, ARodThatDoesNotRestAtZeroIsReported) {
+  pl::test::LogCapture log;
+  std::string text = kLane;
+  const std::string rod = R"("tag": "Plunger", "position": [0, 0.05, 0])";
+  text.replace(text.find(rod), rod.size(), R"("tag": "Plunger", "position": [0, 0.05, 0.2])");
+  load(text);
+  frames(1);
+  EXPECT_TRUE(log.contains("Spring_Launcher on 'Plunger'"));
+}
+
 TEST_F(PlungerTest, TouchOnTheTouchAreaHoldsAndAnyEndedTouchReleases) {
   using T = InputEvent::Type;
   loadArmed();
@@ -174,6 +187,45 @@ TEST_F(PlungerTest, ButtonModeUsesTheVirtualButton) {
   queue(InputEvent::padButton(0, input::PadButton::A, false));
   frames(6);
   EXPECT_GT(ball().velocity().z, 10);
+}
+
+// A 6.5° table with a 2-unit launch lane on the right and a quarter-circle
+// arch at its top: a full pull has to carry the ball round the arch.
+std::string archTable() {
+  std::string walls;
+  for (int deg = 0; deg <= 90; deg += 10) {
+    const float t = static_cast<float>(deg) * kDegToRad;
+    walls += R"(,{"name": "Arch)" + std::to_string(deg) + R"(", "position": [)" + std::to_string(0.55f * std::cos(t)) +
+             ", 0.05, " + std::to_string(2 + 0.55f * std::sin(t)) + R"(], "rotation": [0, )" +
+             std::to_string(-deg) + R"(, 0], "components": [{"type": "BoxCollider", "size": [0.02, 0.1, 0.11]}]})";
+  }
+  return R"({"objects": [
+    {"name": "Settings", "components": [{"type": "Project_Settings", "init_Gravity": [0, -9.747, -1.111]}]},
+    {"name": "Manager_Game", "components": [{"type": "Manager_Input_Setting"}]},
+    {"name": "Floor", "position": [0, -0.05, 1], "components": [{"type": "BoxCollider", "size": [2, 0.1, 4]}]},
+    {"name": "Backstop", "position": [0.5, 0.05, -0.01], "components": [{"type": "BoxCollider", "size": [0.2, 0.1, 0.02]}]},
+    {"name": "Detector", "position": [0.5, -0.05, 0.05], "components": [
+      {"type": "BoxCollider", "size": [0.1, 0.1, 0.1]}, {"type": "Plunger_Ball_Detector", "obj_Spring": "Plunger"}]},
+    {"name": "Plunger", "tag": "Plunger", "position": [0.5, 0.05, -0.1], "components": [{"type": "Spring_Launcher"}]},
+    {"name": "Ball", "tag": "Ball", "layer": 14, "position": [0.5, 0.05, 0.06], "components": [
+      {"type": "RigidBody", "mass": 0.08, "continuous": true}, {"type": "SphereCollider", "radius": 0.05}]})" +
+         walls + "]}";
+}
+
+TEST_F(PlungerTest, FullPullSendsTheBallRoundTheArch) {
+  load(archTable());
+  stepSeconds(1.0);
+  ASSERT_TRUE(plunger().Activate);
+  keyDown("return");
+  stepSeconds(0.7);
+  keyUp("return");
+  bool round = false;
+  for (int i = 0; i < 90 && !round; ++i) {
+    frames(1);
+    const Vec3 p = object("Ball").transform().position();
+    round = p.x < 0 && p.z > 2.3f && ball().velocity().x < 0;
+  }
+  EXPECT_TRUE(round) << "the ball came back down the lane at z " << object("Ball").transform().position().z;
 }
 
 }  // namespace

@@ -2,21 +2,50 @@
 // a ball start point and a ball template, driven by messages and direct
 // calls (the drain hands balls to gamePlay as the drain trigger does).
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
 #include "game/Anim_On_LCD.h"
+#include "game/LCD_Screen.h"
 #include "game/Manager_Game.h"
+#include "game/MultiBall.h"
 #include "game/manager_scene_checks.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/input/keys.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/ui/rect_transform.h"
 #include "support/scene_fixture.h"
 
 namespace {
 
 using pl::engine::Object;
+
+// Stands in for a mission or a raised target: records the messages it gets.
+class MessageProbe : public pl::engine::Component {
+ public:
+  std::vector<std::string> got;
+  void Mission_Intialisation_StartGame() { got.emplace_back("StartGame"); }
+  void InitLedMission() { got.emplace_back("InitLed"); }
+  void Mission_Intialisation_AfterBallLost() { got.emplace_back("AfterBallLost"); }
+  void Enable_Skillshot_Mission() { got.emplace_back("EnableSkillshot"); }
+  void Disable_Skillshot_Mission() { got.emplace_back("DisableSkillshot"); }
+  void Activate_Object() { got.emplace_back("Activate"); }
+  void Desactivate_Object() { got.emplace_back("Desactivate"); }
+  int count(std::string_view m) const { return static_cast<int>(std::count(got.begin(), got.end(), m)); }
+};
+
+PL_REGISTER_COMPONENT(MessageProbe) {
+  PL_MESSAGE(Mission_Intialisation_StartGame);
+  PL_MESSAGE(InitLedMission);
+  PL_MESSAGE(Mission_Intialisation_AfterBallLost);
+  PL_MESSAGE(Enable_Skillshot_Mission);
+  PL_MESSAGE(Disable_Skillshot_Mission);
+  PL_MESSAGE(Activate_Object);
+  PL_MESSAGE(Desactivate_Object);
+}
 
 struct TableOptions {
   int texts = 17;
@@ -40,7 +69,10 @@ std::string tableJson(const TableOptions& o = {}) {
       { "name": "txt_Ball", "components": [{ "type": "Text" }] },
       { "name": "txt_Timer", "components": [{ "type": "Text" }] })";
   if (o.spawn) j += R"(, { "name": "Plunger_Spawn", "position": [1, 0, 2] })";
-  if (o.panel) j += R"(, { "name": "G_UI_Game_Interface_Mobile" })";
+  if (o.panel)
+    j += R"(, { "name": "G_UI_Game_Interface_Mobile", "components": [{ "type": "RectTransform" }] },
+            { "name": "EventSystem", "components": [{ "type": "EventSystem" }] },
+            { "name": "btn_InsertCoin" }, { "name": "btn_Resume_Game" }, { "name": "btn_Restart_Yes" })";
   j += "]}";
   return j;
 }
@@ -246,6 +278,53 @@ TEST_F(ManagerGameTest, ExtraBallAndBallSaverServeAgainWithoutEndingTheBall) {
   EXPECT_TRUE(m.b_Ballout_Part_1) << "no end-of-ball display";
 }
 
+TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
+  std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
+                                .extraManagerFields = R"(, "obj_Launcher_MultiBall": "Kicker")"});
+  json.insert(json.rfind(']'), R"(, { "name": "Kicker", "tag": "Hole_Multi",
+      "components": [{ "type": "BoxCollider", "isTrigger": true }, { "type": "MultiBall" }] })");
+  load(json, "Table_1");
+  frames(1);
+  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  auto& box = *object("Kicker").getComponent<pl::physics::BoxCollider>();
+  ASSERT_TRUE(m.multiBall);
+  m.F_InsertCoin_GameStart();
+  m.F_Mode_Ball_Saver_On(-1);
+  drainOne(m);
+  EXPECT_FALSE(box.isTrigger) << "the kicker catches while the window is open";
+  stepSeconds(0.9);
+  EXPECT_FALSE(box.isTrigger);
+  stepSeconds(0.2);
+  EXPECT_TRUE(box.isTrigger) << "and lets balls pass again after one second";
+  m.InitGame_GoToMainMenu();
+  EXPECT_TRUE(box.isTrigger);
+}
+
+TEST_F(ManagerGameTest, LampShowsRestartAfterAllButOneEndReportsAndShowZeroFillsItself) {
+  std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
+                                .extraManagerFields = R"(, "AnimDemoPlayfield": 1, "leds_Multi": [
+                                  { "obj": [null], "num_pattern": [0] },
+                                  { "obj": ["G1", "G2", "G1"], "num_pattern": [2, 3, 4] } ])"});
+  json.insert(json.rfind(']'), R"(, { "name": "M1", "tag": "Missions" }, { "name": "G1", "tag": "Leds_Groups" },
+      { "name": "G2", "tag": "Leds_Groups" })");
+  load(json, "Table_1");
+  frames(1);
+  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  ASSERT_EQ(m.leds_Multi[0].obj.size(), 3u) << "missions first, then lamp groups";
+  EXPECT_EQ(m.leds_Multi[0].obj[0].get(), &object("M1"));
+  EXPECT_EQ(m.leds_Multi[0].obj[2].get(), &object("G2"));
+  EXPECT_EQ(m.tmp_count, 3);
+  EXPECT_EQ(m.HowManyAnimation(), 2);
+  EXPECT_EQ(m.AnimInProgress, 1) << "the attract show started after the first frame";
+
+  m.PlayMultiLeds(0);
+  m.checkGlobalAnimationEnded();
+  EXPECT_EQ(m.AnimInProgress, 0);
+  m.checkGlobalAnimationEnded();
+  EXPECT_EQ(m.AnimInProgress, 1) << "N - 1 end reports restart the attract show";
+  EXPECT_EQ(m.globAnimCount, 0);
+}
+
 TEST_F(ManagerGameTest, BallSaverCountdown) {
   Manager_Game& m = open();
   m.F_Mode_Ball_Saver_On(5);
@@ -353,7 +432,7 @@ TEST_F(ManagerGameTest, ShortSceneDataIsLoggedAndSkipped) {
     m.NewValueForUi(0);
     ASSERT_EQ(m.PosGameUI.size(), 4u);
     m.F_InsertCoin_GameStart();
-    EXPECT_EQ(m.panelPivotY(), 14.0f);
+    EXPECT_EQ(object("G_UI_Game_Interface_Mobile").getComponent<pl::ui::RectTransform>()->getPivot().y, 14.0f);
   }
 }
 
@@ -429,13 +508,134 @@ TEST_F(ManagerGameTest, KeysNudgeTiltPauseAndStartOnTablesWithoutPanel) {
   EXPECT_FALSE(m.b_Pause);
 }
 
-TEST_F(ManagerGameTest, CoinDestroysLcdAnimations) {
+TEST_F(ManagerGameTest, MenuPanelPositionsAndSelectionThroughPauseAndQuit) {
+  Manager_Game& m = open({.texts = 17, .spawn = true, .panel = true,
+                          .extraManagerFields = R"(, "PosGameUI": [14, 22, 0])"});
+  auto pivotY = [&] { return object("G_UI_Game_Interface_Mobile").getComponent<pl::ui::RectTransform>()->getPivot().y; };
+  auto selected = [&] { return m.eventSystem->currentSelectedGameObject(); };
+  ASSERT_TRUE(m.eventSystem);
+
+  m.F_Pause_Game();
+  EXPECT_FALSE(m.b_Pause) << "no pause without a game on a table with a panel";
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(pivotY(), 14.0f);
+  EXPECT_EQ(selected(), nullptr);
+
+  m.F_Pause_Game();
+  EXPECT_TRUE(m.b_Pause);
+  EXPECT_EQ(pivotY(), 22.0f);
+  EXPECT_EQ(selected(), &object("btn_Resume_Game"));
+
+  m.Add_Score(10);
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(m.player_Score, 10) << "a coin while paused starts nothing";
+  EXPECT_EQ(pivotY(), 14.0f) << "but moves the panel to its playing position";
+  EXPECT_EQ(selected(), nullptr);
+
+  m.F_Quit_Yes();
+  EXPECT_FALSE(m.b_Pause);
+  EXPECT_FALSE(m.b_Game);
+  EXPECT_EQ(pivotY(), 0.0f);
+  EXPECT_EQ(selected(), &object("btn_InsertCoin"));
+}
+
+TEST_F(ManagerGameTest, MissionMessagesAndMultiballServing) {
+  std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
+                                .extraManagerFields = R"(, "Deactivate_Obj": ["Target"],
+                                  "Deactivate_Obj_WhenMultIsFinished": ["Gate"])"});
+  json.insert(json.rfind(']'), R"(, { "name": "Mission", "tag": "Missions", "components": [{ "type": "MessageProbe" }] },
+    { "name": "Target", "components": [{ "type": "MessageProbe" }] },
+    { "name": "Gate", "components": [{ "type": "MessageProbe" }] })");
+  load(json, "Table_1");
+  Object& mission = object("Mission");
+  auto& missionLog = *mission.getComponent<MessageProbe>();
+  auto& target = *object("Target").getComponent<MessageProbe>();
+  auto& gate = *object("Gate").getComponent<MessageProbe>();
+  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  frames(1);
+
+  m.F_Init_Skillshot_Mission(&mission);
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(missionLog.count("StartGame"), 1);
+  EXPECT_EQ(missionLog.count("InitLed"), 1);
+  EXPECT_EQ(missionLog.count("EnableSkillshot"), 1);
+  stepSeconds(3.1);
+
+  m.F_Mission_MultiBall(4, 2);
+  EXPECT_EQ(target.count("Activate"), 1);
+  EXPECT_EQ(gate.count("Activate"), 1);
+  stepSeconds(2.9);
+  EXPECT_FALSE(m.Multi_Ball) << "the start delay is 3 s";
+  stepSeconds(0.2);
+  EXPECT_TRUE(m.Multi_Ball);
+  stepSeconds(0.1);
+  EXPECT_EQ(balls(), 2) << "the first ball comes in the first serving frames";
+  stepSeconds(1.0);
+  EXPECT_EQ(balls(), 3);
+  EXPECT_EQ(m.tmp_ReloadNumber, 0);
+  stepSeconds(1.0);
+  EXPECT_FALSE(m.Multi_Ball) << "one second after the last ball serving ends";
+  EXPECT_TRUE(m.Mission_Multi_Ball_Ended);
+  // Game start drops both lists twice (once per mission object, once more), serving's end drops the first.
+  EXPECT_EQ(target.count("Desactivate"), 3);
+  EXPECT_EQ(gate.count("Desactivate"), 2);
+
+  drainOne(m);
+  EXPECT_TRUE(m.Mission_Multi_Ball_Ended);
+  drainOne(m);
+  EXPECT_FALSE(m.Mission_Multi_Ball_Ended) << "back to one ball: the multiball is over";
+  m.InitObjAfterMultiball();
+  EXPECT_EQ(gate.count("Desactivate"), 3);
+
+  drainOne(m);
+  frames(2);
+  EXPECT_EQ(missionLog.count("AfterBallLost"), 1);
+  EXPECT_GE(missionLog.count("DisableSkillshot"), 2) << "every frame of the ball-lost step";
+  stepSeconds(6.1);
+  EXPECT_EQ(missionLog.count("EnableSkillshot"), 2) << "again for the next ball";
+}
+
+TEST_F(ManagerGameTest, LcdAnimationsFreezeWithThePauseAndGoAtTheCoin) {
   Manager_Game& m = open();
   Object& anim = scene().createObject("Anim");
   anim.setTag("Led_animation");
+  auto& animator = anim.addComponent<pl::anim::Animator>();
   anim.addComponent<Anim_On_LCD>();
+  m.Pause_Game();
+  EXPECT_EQ(animator.getSpeed(), 0.0f);
+  m.Pause_Game();
+  EXPECT_EQ(animator.getSpeed(), 1.0f);
   m.F_InsertCoin_GameStart();
   EXPECT_EQ(scene().findWithTag("Led_animation"), nullptr);
+}
+
+TEST_F(ManagerGameTest, LcdScreenShowsInLandscapeAndHidesInPortraitOnMovingViews) {
+  int width = 800, height = 600;
+  pl::input::inputServiceOf(engine_).addSource([&](pl::input::Input& in) {
+    pl::input::InputEvent size;
+    size.type = pl::input::InputEvent::Type::ScreenSize;
+    size.width = width;
+    size.height = height;
+    in.apply(size);
+  });
+  load(R"({"objects": [
+    { "name": "LCD", "active": true },
+    { "name": "Placer", "components": [{ "type": "LCD_Screen", "lCD_Screen": "LCD" }] } ]})");
+  frames(1);
+  auto& screen = *object("Placer").getComponent<LCD_Screen>();
+  EXPECT_FALSE(screen.OneTime) << "landscape shows the LCD";
+  EXPECT_TRUE(object("LCD").activeSelf());
+  width = 600;
+  height = 800;
+  frames(1);
+  EXPECT_FALSE(object("LCD").activeSelf()) << "portrait on a moving view hides it";
+  EXPECT_TRUE(screen.OneTime);
+  width = height = 700;
+  frames(1);
+  EXPECT_FALSE(object("LCD").activeSelf()) << "a square screen changes nothing";
+  width = 800;
+  frames(1);
+  EXPECT_TRUE(object("LCD").activeSelf());
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ namespace {
 // The table's LCD: three lines on a 128 × 32 dot panel.
 constexpr const char* kLcdScene = R"({"objects": [
   {"name": "LCD", "position": [0, 1, 2], "components": [
-     {"type": "Canvas", "renderMode": 2, "columns": 128, "rows": 32, "panelSize": [1.28, 0.32]},
+     {"type": "Canvas", "renderMode": "dotMatrix", "columns": 128, "rows": 32, "panelSize": [1.28, 0.32]},
      {"type": "RectTransform"}],
    "children": [
      {"name": "txt_Score", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        {"type": "Text", "text": "", "fontSize": 14, "alignment": 4}]},
+        {"type": "Text", "text": "", "fontSize": 14, "alignment": "middleCenter"}]},
      {"name": "txt_Ball", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0]},
         {"type": "Text", "text": "", "fontSize": 7, "alignment": 3}]},
@@ -71,6 +71,14 @@ TEST_F(DotCanvas, TextsLightTheirPartOfTheGrid) {
   ASSERT_EQ(list.dotDisplays.size(), 1u);
   EXPECT_EQ(list.dotDisplays[0].matrix, &dots);
   EXPECT_FLOAT_EQ(list.dotDisplays[0].world.transformPoint({0, 0, 0}).z, 2);
+}
+
+TEST_F(DotCanvas, ModesAndAlignmentsAreNamesOrNumbers) {
+  auto faults = faultsOf(R"({"objects": [{"name": "C", "components": [{"type": "Canvas", "renderMode": "lcd"}],
+    "children": [{"name": "T", "components": [{"type": "Text", "alignment": 9}]}]}]})");
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_NE(faults[0].text().find("\"dotMatrix\" (2)"), std::string::npos) << faults[0].text();
+  EXPECT_NE(faults[1].text().find("\"lowerRight\" (8)"), std::string::npos) << faults[1].text();
 }
 
 TEST_F(DotCanvas, BadGridSizeIsClampedAndReported) {

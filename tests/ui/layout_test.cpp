@@ -133,3 +133,25 @@ TEST_F(UiLayout, TextLinesAlignInTheirRectangle) {
 
 }  // namespace
 }  // namespace pl::ui
+
+namespace pl::ui {
+namespace {
+
+TEST_F(UiLayout, CameraCanvasFillsItsCamerasViewportWhileTheCameraIsActive) {
+  load(R"({"objects": [
+    {"name": "Text_Camera", "components": [{"type": "Camera", "viewportRect": [0.5, 0, 0.5, 0.5]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": 1, "worldCamera": "Text_Camera",
+                                       "referenceResolution": [640, 360]}, {"type": "RectTransform"}],
+     "children": [{"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                  "sizeDelta": [0, 0]}, {"type": "Image"}]}]}
+  ]})");
+  ui().layout(ui().screenSize());
+  expectRect(object("Canvas/Box").getComponent<RectTransform>()->screenRect(), {640, 0, 640, 360}, "viewport");
+  EXPECT_TRUE(ui().pointerOverInterface({700, 100}));
+  EXPECT_FALSE(ui().pointerOverInterface({100, 100}));
+  object("Text_Camera").setActive(false);
+  EXPECT_FALSE(ui().pointerOverInterface({700, 100})) << "hidden with its camera";
+}
+
+}  // namespace
+}  // namespace pl::ui

@@ -105,3 +105,22 @@ TEST(Markup, RandomInputNeverBreaks) {
 
 }  // namespace
 }  // namespace pl::ui
+
+#include "platform/ui/text.h"
+
+namespace pl::ui {
+namespace {
+
+TEST(Markup, LabelAndMarkupSizesScaleWithTheCanvas) {
+  Text label;
+  label.text = "A<size=40>B</size>";
+  label.fontSize = 20;
+  std::vector<StyledRun> runs;
+  label.styledRuns(0.5f, runs);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_FLOAT_EQ(runs[0].size, 10);
+  EXPECT_FLOAT_EQ(runs[1].size, 20);
+}
+
+}  // namespace
+}  // namespace pl::ui

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/engine/object.h"
+#include "platform/ui/ui_fields.h"
 #include "platform/render/dot_matrix.h"
 #include "platform/render/types.h"
 
@@ -15,7 +16,7 @@ namespace pl::ui {
 /// Where a canvas is drawn (scene value 0, 1, 2).
 enum class RenderMode {
   ScreenOverlay = 0,  ///< over the whole frame
-  Camera = 1,         ///< inside the viewport of `worldCamera`, shown while that camera object is active
+  Camera = 1,         ///< inside the viewport of `worldCamera`'s Camera, shown while that object is active
   DotMatrix = 2,      ///< an LCD panel in the world at the canvas object's transform
 };
 
@@ -66,3 +67,26 @@ class Canvas final : public engine::Component {
 };
 
 }  // namespace pl::ui
+
+namespace pl::engine {
+
+/// "screenOverlay", "camera", "dotMatrix" (or 0, 1, 2).
+template <>
+struct FieldCodec<ui::RenderMode> {
+  static void read(ui::RenderMode& out, const DataNode& n, LoadContext& ctx) {
+    using enum ui::RenderMode;
+    ui::readUiEnum(out, n, ctx, {{"screenOverlay", ScreenOverlay}, {"camera", Camera}, {"dotMatrix", DotMatrix}});
+  }
+};
+
+/// "constantPixelSize", "scaleWithScreenSize" (or 0, 1).
+template <>
+struct FieldCodec<ui::ScaleMode> {
+  static void read(ui::ScaleMode& out, const DataNode& n, LoadContext& ctx) {
+    using enum ui::ScaleMode;
+    ui::readUiEnum(out, n, ctx,
+                   {{"constantPixelSize", ConstantPixelSize}, {"scaleWithScreenSize", ScaleWithScreenSize}});
+  }
+};
+
+}  // namespace pl::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/ui/panel_group.h"
@@ -41,5 +42,35 @@ void PanelGroup::stopFade() {
 }
 
 bool PanelGroup::fading() const { return fade_ && scene().routines().running(fade_); }
+
+PL_REGISTER_COMPONENT(PanelFade) {
+  PL_FIELD(from);
+  PL_FIELD(to);
+  PL_FIELD(seconds);
+  PL_FIELD(delay);
+  PL_FIELD(playOnEnable);
+  PL_MESSAGE(Play);
+}
+
+void PanelFade::onEnable() {
+  if (playOnEnable) Play();
+}
+
+void PanelFade::Play() {
+  if (!getComponent<PanelGroup>()) {
+    log::warn("ui: PanelFade on ", object().path(), " has no PanelGroup on its object; add one");
+    return;
+  }
+  stopAllRoutines();
+  startRoutine(run());
+}
+
+engine::Routine PanelFade::run() {
+  PanelGroup* group = getComponent<PanelGroup>();
+  if (from >= 0) group->setAlpha(from);
+  if (delay > 0) co_await engine::waitRealSeconds(delay);
+  // The group may have gone while this routine waited.
+  if ((group = getComponent<PanelGroup>())) group->fadeTo(to, seconds);
+}
 
 }  // namespace pl::ui

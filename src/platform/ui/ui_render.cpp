@@ -87,7 +87,7 @@ void emitText(const UiNode& n, engine::Engine& engine, UiResources& res, TextScr
   if (t.text.empty()) return;
   std::shared_ptr<const Font> font = t.font ? t.font : defaultFont(engine);
   if (!font) return;
-  parseMarkup(t.text, t.color, t.fontSize * n.pixelScale, t.richText, s.runs);
+  t.styledRuns(n.pixelScale, s.runs);
   const FontGlyphs glyphs(*font);
   layoutText(glyphs, s.runs, {std::fabs(n.rect.width), std::fabs(n.rect.height)}, t.alignment, t.lineSpacing,
              s.layout);

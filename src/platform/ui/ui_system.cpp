@@ -310,7 +310,7 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
     const Text& t = *n.text;
-    parseMarkup(t.text, t.color, t.fontSize * n.pixelScale, t.richText, runs);
+    t.styledRuns(n.pixelScale, runs);
     const Font* font = t.font.get();
     std::optional<FontGlyphs> ttf;
     if (font) ttf.emplace(*font);

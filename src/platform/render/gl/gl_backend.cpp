@@ -1056,8 +1056,8 @@ void GlBackend::drawOverlay(const RenderList& list) {
     for (; i < list.overlay.size() && list.overlay[i].texture == tex; ++i) {
       const OverlayQuad& q = list.overlay[i];
       const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
-      // Image rows run from the top: the quad's bottom edge samples uv.y + height.
-      const Rect uv{q.uv.x, q.uv.y + q.uv.height, q.uv.width, -q.uv.height};
+      // Overlay uvs count from the image's top; uploaded textures have v = 0 at the bottom.
+      const Rect uv{q.uv.x, 1 - q.uv.y - q.uv.height, q.uv.width, q.uv.height};
       pushQuad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, q.color, uv);
       ++stats_.overlayQuads;
     }
