@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
     pl::log::error("render_demo: no headless GL context: ", error);
     return 1;
   }
-  auto backend = pl::render::createGlBackend(*context, width, height);
+  pl::render::GlOptions quality;
+  quality.adaptToSoftware = false;  // one frame: full quality even in software
+  auto backend = pl::render::createGlBackend(*context, width, height, quality);
   if (!backend) return 1;
   pl::render::Renderer renderer(std::move(backend));
   pl::tools::SampleTable table(renderer, width, height);
