@@ -145,11 +145,13 @@ void main() {
     float dd = nh * nh * (a2 - 1.0) + 1.0;
     float D = a2 / (3.14159 * dd * dd);
     float vis = 1.0 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k) * 4.0);
-    vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    float fv = 1.0 - vh, fv2 = fv * fv;
+    vec3 F = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
     col += (diffuse * (1.0 - F) + F * (D * vis * 3.14159)) * uLightColor[i].rgb * (nl * atten);
   }
   vec3 r = reflect(-v, n);
-  vec3 fenv = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
+  float fn = 1.0 - nv, fn2 = fn * fn;
+  vec3 fenv = f0 + (max(vec3(1.0 - rough), f0) - f0) * (fn2 * fn2 * fn);
   col += diffuse * (uAmbient + 0.1 * mix(uGround, uSky, n.y * 0.5 + 0.5));
   col += environment(r, rough) * fenv * uReflection * (1.0 - rough * 0.8);
   fragColor = vec4(col + uEmission, base.a);
