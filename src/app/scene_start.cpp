@@ -25,7 +25,6 @@ bool startScene(pl::engine::Engine& engine, const Options& opt) {
     for (const auto& f : r.faults) std::fprintf(stderr, "%s\n", f.text().c_str());
     return false;
   }
-  reportSceneIssues(*r.scene);
   engine.setScene(std::move(r.scene));
   return true;
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/test_components.h"
+#include "platform/engine/scene_checks.h"
 #include "support/scene_fixture.h"
 
 using namespace pl;
@@ -170,3 +171,20 @@ TEST(Handles, ReadEmptyAfterDestroyAndSurviveTheirTarget) {
 }
 
 }  // namespace
+
+namespace {
+// Fires only for the scene of the test below, so other tests are untouched.
+void checkNeedsPlunger(const pl::engine::Scene& scene, std::vector<pl::engine::SceneIssue>& out) {
+  if (scene.name() == "CheckedOnLoad" && !scene.find("Plunger_Spawn"))
+    out.push_back({"", "no object \"Plunger_Spawn\": add one where balls are served"});
+}
+PL_REGISTER_SCENE_CHECK(needsPlunger, checkNeedsPlunger);
+}  // namespace
+
+TEST_F(Scenes, ChecksAreLoggedWhenASceneBecomesActiveAndItStillRuns) {
+  pl::test::LogCapture log;
+  load(R"({"objects": [{"name": "Table"}]})", "CheckedOnLoad");
+  EXPECT_TRUE(log.contains("scene CheckedOnLoad: no object \"Plunger_Spawn\""));
+  frames(2);
+  EXPECT_NE(scene().find("Table"), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/scene_checks.h"
 
 namespace pl::engine {
 
@@ -23,7 +24,13 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
   scene_.reset();
   accumulator_ = 0;
   scene_ = std::move(scene);
-  if (scene_ && scene_->building()) scene_->finishLoad();
+  if (!scene_) return;
+  // A scene that loads but breaks the game's expectations still runs; the
+  // table designer reads what to fix in the log.
+  for (const SceneIssue& issue : SceneChecks::global().run(*scene_))
+    log::warn("scene ", scene_->name(), ": ", issue.object.empty() ? std::string() : issue.object + ": ",
+              issue.message);
+  if (scene_->building()) scene_->finishLoad();
 }
 
 int Engine::runFor(double seconds) {
