@@ -1,7 +1,8 @@
 // Frames per second of the GL backend, headless (EGL surfaceless), at
-// 1280×720 with 4× MSAA and bloom: the sample table grown to 300 meshes,
-// 40 lamp inserts and 4 shadow-casting lights. Run through run.sh, which
-// also records the figure with two llvmpipe threads.
+// 1280×720: the sample table grown to 150 and to 300 meshes, 40 lamp
+// inserts and 4 shadow-casting lights. The quality comes from PL_* variables
+// (full quality unless PL_ADAPT=1 picks the software defaults). Run through
+// run.sh, which also records the figures with two llvmpipe threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,8 +19,9 @@ struct Setup {
   std::unique_ptr<pl::tools::SampleTable> table;
 };
 
-Setup& setup(int w, int h) {
+Setup& setup(int w, int h, int meshes) {
   static Setup s;
+  static int built = 0;
   if (!s.context) {
     s.context = pl::render::createHeadlessContext();
     if (!s.context) return s;
@@ -29,12 +31,18 @@ Setup& setup(int w, int h) {
     if (const char* e = std::getenv("PL_BLOOM")) go.bloom = std::atoi(e) != 0;
     if (const char* e = std::getenv("PL_SOFT_SHADOWS")) go.softShadows = std::atoi(e) != 0;
     if (const char* e = std::getenv("PL_LIGHTS_PER_DRAW")) go.maxLightsPerDraw = std::atoi(e);
+    const char* adapt = std::getenv("PL_ADAPT");
+    go.adaptToSoftware = adapt && std::atoi(adapt) != 0;
     s.renderer = std::make_unique<pl::render::Renderer>(pl::render::createGlBackend(*s.context, w, h, go));
+  }
+  if (built != meshes) {
+    s.table.reset();
     pl::tools::SampleOptions o;
     o.lamps = 40;
     o.shadowLights = 4;
-    o.targetDraws = 300;
+    o.targetDraws = meshes;
     s.table = std::make_unique<pl::tools::SampleTable>(*s.renderer, w, h, o);
+    built = meshes;
   }
   s.renderer->resize(w, h);
   return s;
@@ -42,7 +50,7 @@ Setup& setup(int w, int h) {
 
 void BM_RenderTable(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  Setup& s = setup(w, h);
+  Setup& s = setup(w, h, static_cast<int>(state.range(2)));
   if (!s.table) {
     state.SkipWithError("no headless GL context");
     return;
@@ -64,7 +72,7 @@ void BM_RenderTable(benchmark::State& state) {
   state.counters["shadow_maps"] = st.shadowMaps;
   state.counters["draw_calls"] = st.drawCalls;
 }
-BENCHMARK(BM_RenderTable)->Args({1280, 720})->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderTable)->Args({1280, 720, 150})->Args({1280, 720, 300})->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs bench_render in a few quality settings, with all llvmpipe threads and
-# with two, and writes bench/results/render.csv.
+# Runs bench_render (150 and 300 meshes) in a few quality settings, with all
+# llvmpipe threads, with two, and with none (LP_NUM_THREADS=0: the whole
+# frame on one core, the figure least disturbed by other load), and writes
+# bench/results/render.csv.
 # Usage: bench/render/run.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -15,16 +17,19 @@ run() {
   python3 - "$config" "$threads" "$json" >> "$out" <<'PY'
 import json, sys
 config, threads, data = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
-b = data["benchmarks"][0]
 load = open("/proc/loadavg").read().split()[0]
-print(f'{config},{threads},{b["fps"]:.2f},{b["real_time"]:.1f},{int(b["meshes"])},{int(b["lamps"])},'
-      f'{int(b["shadow_maps"])},{int(b["draw_calls"])},{load}')
+for b in data["benchmarks"]:
+    print(f'{config},{threads},{b["fps"]:.2f},{b["real_time"]:.1f},{int(b["meshes"])},{int(b["lamps"])},'
+          f'{int(b["shadow_maps"])},{int(b["draw_calls"])},{load}')
 PY
 }
 cores=$(nproc)
 run "msaa4+bloom+soft_shadows" "$cores"
 run "msaa4+bloom+soft_shadows" 2
 run "msaa1+bloom+hard_shadows" "$cores" PL_SAMPLES=1 PL_SOFT_SHADOWS=0
-run "msaa1+bloom+hard_shadows" 2 PL_SAMPLES=1 PL_SOFT_SHADOWS=0
 run "msaa1+no_bloom+no_shadows+unlit" "$cores" PL_SAMPLES=1 PL_SHADOWS=0 PL_BLOOM=0 PL_LIGHTS_PER_DRAW=0
+run "software_defaults" "$cores" PL_ADAPT=1
+run "software_defaults" 2 PL_ADAPT=1
+run "software_defaults" 0 PL_ADAPT=1
+run "msaa4+bloom+soft_shadows" 0
 cat "$out"

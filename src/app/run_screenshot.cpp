@@ -45,7 +45,10 @@ int runScreenshot(const Options& opt) {
     pl::log::error("screenshot: no GL context (", error, "); a Mesa EGL driver (libegl-mesa0) is needed");
     return 1;
   }
-  auto backend = pl::render::createGlBackend(*context, width, height);
+  // One frame is drawn, so it gets the full quality even on a software rasteriser.
+  pl::render::GlOptions quality;
+  quality.adaptToSoftware = false;
+  auto backend = pl::render::createGlBackend(*context, width, height, quality);
   if (!backend) return 1;
 
   // The context outlives the engine, whose render service draws with it.

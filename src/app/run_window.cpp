@@ -36,7 +36,7 @@ struct EventQueue {
 std::unique_ptr<pl::audio::Backend> openAudio() {
   std::string error;
   if (auto device = pl::audio::OpenAlBackend::openDevice(error)) return device;
-  pl::log::warn("audio: no sound device (", error, "); running silent");
+  pl::log::warn(error, "; running silent");
   return nullptr;
 }
 

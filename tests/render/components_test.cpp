@@ -152,5 +152,34 @@ TEST_F(RenderComponents, BadNamesAndMissingAssetsAreLoadFaults) {
   }
 }
 
+TEST_F(RenderComponents, PathShapesNeedTwoPointsAndRebuildOnRequest) {
+  test::LogCapture log;
+  load(R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera"}]},
+    {"name": "Guide", "components": [{"type": "MeshRenderer", "shape": "rail", "path": [[0, 0, 0]]}]}]})");
+  frames(1);
+  EXPECT_TRUE(log.contains("Guide: MeshRenderer shape \"rail\" needs a path of at least two points"));
+  EXPECT_EQ(drawOf("Guide"), nullptr);
+  auto* rail = object("Guide").getComponent<MeshRenderer>();
+  rail->path = {{0, 0, 0}, {0, 0, 1}, {0.5f, 0, 2}};
+  frames(1);
+  ASSERT_NE(drawOf("Guide"), nullptr);  // drawn once the path is usable
+  const MeshId first = drawOf("Guide")->mesh;
+  EXPECT_TRUE(first);
+  rail->path.push_back({1, 0, 3});
+  frames(1);
+  EXPECT_EQ(drawOf("Guide")->mesh, first);  // a built mesh stays until rebuildMesh()
+  rail->rebuildMesh();
+  frames(1);
+  EXPECT_NE(drawOf("Guide")->mesh, first);
+}
+
+TEST_F(RenderComponents, SceneWithoutCameraSaysSo) {
+  test::LogCapture log;
+  load(R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer"}]}]})", "NoCam");
+  frames(2);
+  EXPECT_TRUE(log.contains("scene NoCam: no enabled Camera"));
+}
+
 }  // namespace
 }  // namespace pl::render

@@ -1,5 +1,6 @@
 // Renders the sample table: headless into a PNG (default), or in a window.
 //   render_demo [--out FILE] [--size WxH] [--time SECONDS] [--window]
+//   render_demo --write-art DIR   writes the playfield and halo textures as PNGs
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,15 @@ int main(int argc, char** argv) {
     else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
     else if (a == "--time" && i + 1 < argc) time = std::stof(argv[++i]);
     else if (a == "--window") windowed = true;
+    else if (a == "--write-art" && i + 1 < argc) {
+      const std::string dir = argv[++i];
+      return pl::render::writePng(dir + "/playfield.png", pl::tools::playfieldArt()) &&
+                     pl::render::writePng(dir + "/lamp_halo.png", pl::tools::haloImage())
+                 ? 0
+                 : 1;
+    }
     else {
-      std::fprintf(stderr, "usage: render_demo [--out FILE] [--size WxH] [--time SECONDS] [--window]\n");
+      std::fprintf(stderr, "usage: render_demo [--out FILE] [--size WxH] [--time SECONDS] [--window] | --write-art DIR\n");
       return 2;
     }
   }
@@ -55,7 +63,9 @@ int main(int argc, char** argv) {
     pl::log::error("render_demo: no headless GL context: ", error);
     return 1;
   }
-  auto backend = pl::render::createGlBackend(*context, width, height);
+  pl::render::GlOptions quality;
+  quality.adaptToSoftware = false;  // one frame: full quality even in software
+  auto backend = pl::render::createGlBackend(*context, width, height, quality);
   if (!backend) return 1;
   pl::render::Renderer renderer(std::move(backend));
   pl::tools::SampleTable table(renderer, width, height);

@@ -13,6 +13,8 @@ constexpr float kHalfWidth = 2.6f;   // playfield half width, scene units
 constexpr float kHalfLength = 5.3f;  // playfield half length
 constexpr float kBallRadius = 0.135f;
 
+}  // namespace
+
 // Playfield art: deep blue at the top fading to green at the flippers,
 // light rings where the inserts sit, lane stripes and a starburst.
 Image playfieldArt() {
@@ -65,6 +67,8 @@ Image haloImage() {
     }
   return img;
 }
+
+namespace {
 
 // Flipper outline (pivot at the origin, pointing along +X) in the XZ plane.
 std::vector<Vec2> flipperOutline(float length, float r0, float r1) {

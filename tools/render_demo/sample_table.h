@@ -11,6 +11,11 @@
 
 namespace pl::tools {
 
+/// The playfield art (512×1024, sRGB): blue to green with a starburst, lanes and an arc.
+render::Image playfieldArt();
+/// A soft white round halo with alpha (64×64), for lamp glows.
+render::Image haloImage();
+
 /// Size of the sample scene.
 struct SampleOptions {
   int lamps = 26;          ///< lamp inserts (about half of them lit)

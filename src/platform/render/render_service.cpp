@@ -20,6 +20,8 @@ void RenderService::render(engine::Engine&, engine::Scene& scene) {
   if (++frames_ % 256 == 0) dropExpiredUploads();
 }
 
+void RenderService::sceneUnloading(engine::Engine&, engine::Scene&) { list_.clear(); }
+
 MeshId RenderService::primitiveMesh(const std::string& key, const std::function<MeshData()>& build) {
   if (auto it = primitives_.find(key); it != primitives_.end()) return it->second;
   MeshId id = renderer_->createMesh(build());

@@ -25,6 +25,8 @@ class RenderService : public engine::EngineService {
   Renderer& renderer() { return *renderer_; }
   /// The list built for the last rendered frame.
   const RenderList& lastList() const { return list_; }
+  /// Forgets the last list: its items point into the scene being unloaded.
+  void sceneUnloading(engine::Engine& engine, engine::Scene& scene) override;
   /// Off: frames are not drawn (a screenshot run draws only its last frame).
   void setDrawing(bool on) { drawing_ = on; }
   /// Frame phase "render": builds the list and draws it.

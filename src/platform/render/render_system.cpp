@@ -76,6 +76,11 @@ RenderSystem::RenderSystem(engine::Scene& scene) : scene_(scene), environment_(r
 void RenderSystem::gather(RenderService& service, RenderList& list) {
   list.environment = environment_;
   for (Camera* c : cameras_) list.cameras.push_back(c->view());
+  if (cameras_.empty() && !meshes_.empty() && !warnedNoCamera_) {
+    log::warn("scene ", scene_.name(), ": no enabled Camera on an active object, so nothing is drawn; add an object "
+              "with a Camera component (tagged \"MainCamera\")");
+    warnedNoCamera_ = true;
+  }
   for (Light* l : lights_) list.lights.push_back(l->source());
   for (MeshRenderer* m : meshes_) {
     if (!m->meshId_) {

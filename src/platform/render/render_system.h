@@ -54,6 +54,7 @@ class RenderSystem final : public engine::SceneSystem {
  private:
   engine::Scene& scene_;
   Environment environment_;
+  bool warnedNoCamera_ = false;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> meshes_;

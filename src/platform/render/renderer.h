@@ -13,6 +13,15 @@ namespace pl::render {
 
 class GlContext;
 
+/// Limits applied on a software rasteriser (Mesa llvmpipe, softpipe, SwiftShader).
+struct SoftwareQuality {
+  int samples = 1;            ///< MSAA samples
+  int maxShadowMaps = 1;      ///< shadow maps per frame (the strongest shadow caster)
+  bool softShadows = false;   ///< filtered shadow taps
+  int maxLightsPerDraw = 4;   ///< lights shading one mesh
+  int bloomDownscale = 4;     ///< the glow starts from a 1/N size image
+};
+
 /// Quality settings of the GL backend.
 struct GlOptions {
   int samples = 4;            ///< MSAA samples (1 = none)
@@ -21,6 +30,9 @@ struct GlOptions {
   int maxLightsPerDraw = 6;   ///< lights shading one mesh, the strongest at it (≤ 8)
   bool softShadows = true;    ///< 4 filtered taps per lookup instead of 1
   bool bloom = true;          ///< glow of bright pixels
+  int bloomDownscale = 2;     ///< the glow starts from a 1/N size image (2 … 8)
+  bool adaptToSoftware = true;///< on a software rasteriser, lower the settings to `software`
+  SoftwareQuality software;   ///< the limits used then
 };
 
 /// Backend that accepts everything and draws nothing; readPixels gives a

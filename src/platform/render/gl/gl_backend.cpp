@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -144,9 +145,10 @@ class GlBackend final : public RenderBackend {
   struct LitUniforms {
     GLint model, viewProj, normalMat, uvST, baseColor, emission, metallic, roughness, reflection, receiveShadows,
         baseTex, cameraPos, lightPos, lightDir, lightColor, lightSpot, drawLightCount, drawLights, shadowMat,
-        shadowParam, shadowMap, softShadows, ambient, sky, horizon, ground;
+        shadowParam, shadowMap, ambient, sky, horizon, ground;
   };
 
+  void applySoftwareDefaults();
   void createTargets();
   void destroyTargets();
   GLuint textureHandle(TextureId id, GLuint fallback) const;
@@ -246,7 +248,14 @@ bool GlBackend::init(int width, int height) {
                    epoxy_gl_version() % 10);
     return false;
   }
-  litProgram_ = linkProgram(gl::kLitVertex, gl::kLitFragment, "lit");
+  applySoftwareDefaults();
+  // The lit program is built for the shadow settings: maps looked up and taps per lookup.
+  std::string litFragment = gl::kLitFragment;
+  const size_t afterVersion = litFragment.find('\n') + 1;
+  litFragment.insert(afterVersion, "#define SHADOW_MAPS " +
+                                       std::to_string(std::clamp(options_.maxShadowMaps, 0, kMaxShadows)) +
+                                       "\n#define SOFT_SHADOWS " + (options_.softShadows ? "1" : "0") + "\n");
+  litProgram_ = linkProgram(gl::kLitVertex, litFragment.c_str(), "lit");
   shadowProgram_ = linkProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow");
   colorProgram_ = linkProgram(gl::kColorVertex, gl::kColorFragment, "color");
   dotProgram_ = linkProgram(gl::kDotVertex, gl::kDotFragment, "dot matrix");
@@ -262,7 +271,7 @@ bool GlBackend::init(int width, int height) {
           u(p, "uEmission"), u(p, "uMetallic"), u(p, "uRoughness"), u(p, "uReflection"), u(p, "uReceiveShadows"),
           u(p, "uBaseTex"), u(p, "uCameraPos"), u(p, "uLightPos"), u(p, "uLightDir"), u(p, "uLightColor"),
           u(p, "uLightSpot"), u(p, "uDrawLightCount"), u(p, "uDrawLights"), u(p, "uShadowMat"),
-          u(p, "uShadowParam"), u(p, "uShadowMap"), u(p, "uSoftShadows"), u(p, "uAmbient"), u(p, "uSky"), u(p, "uHorizon"),
+          u(p, "uShadowParam"), u(p, "uShadowMap"), u(p, "uAmbient"), u(p, "uSky"), u(p, "uHorizon"),
           u(p, "uGround")};
   shadowMvp_ = u(shadowProgram_, "uMvp");
   colorViewProj_ = u(colorProgram_, "uViewProj");
@@ -359,6 +368,27 @@ bool GlBackend::init(int width, int height) {
   return true;
 }
 
+void GlBackend::applySoftwareDefaults() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                        renderer.find("softpipe") != std::string::npos ||
+                        renderer.find("SwiftShader") != std::string::npos;
+  if (!software || !options_.adaptToSoftware) return;
+  // Every pixel is shaded on the CPU: fill rate is the whole cost. No MSAA
+  // (2.5× the frame time), one shadow map with single taps, fewer lights per
+  // mesh and the glow from a quarter-size image.
+  const SoftwareQuality& q = options_.software;
+  options_.samples = std::min(options_.samples, q.samples);
+  options_.maxShadowMaps = std::min(options_.maxShadowMaps, q.maxShadowMaps);
+  options_.softShadows = options_.softShadows && q.softShadows;
+  options_.maxLightsPerDraw = std::min(options_.maxLightsPerDraw, q.maxLightsPerDraw);
+  options_.bloomDownscale = std::max(options_.bloomDownscale, q.bloomDownscale);
+  pl::log::info("render: software GL (", renderer, "): MSAA ", options_.samples, "x, ", options_.maxShadowMaps,
+                " shadow map(s), ", options_.maxLightsPerDraw, " lights per mesh, glow at 1/",
+                options_.bloomDownscale, " size");
+}
+
 void GlBackend::createTargets() {
   auto colorTexture = [](RenderTarget& t, int w, int h, GLenum fmt) {
     t.width = w;
@@ -374,24 +404,30 @@ void GlBackend::createTargets() {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   };
-  // The scene target: renderbuffers, multisampled when MSAA is on.
+  colorTexture(resolved_, width_, height_, GL_RGBA16F);
+  // The scene target: multisampled renderbuffers resolved into `resolved_`,
+  // or, without MSAA, `resolved_` itself (no resolve copy).
   scene_.width = width_;
   scene_.height = height_;
   glGenFramebuffers(1, &scene_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glGenRenderbuffers(1, &scene_.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA16F, width_, height_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+  if (samples_ > 1) {
+    glGenRenderbuffers(1, &scene_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+  } else {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_.color, 0);
+  }
   glGenRenderbuffers(1, &scene_.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
 
-  colorTexture(resolved_, width_, height_, GL_RGBA16F);
   colorTexture(ldr_, width_, height_, GL_RGBA8);
   bloom_.clear();
-  int w = width_ / 2, h = height_ / 2;
+  const int down = std::clamp(options_.bloomDownscale, 2, 8);
+  int w = width_ / down, h = height_ / down;
   for (int i = 0; i < 5 && w >= 4 && h >= 4; ++i) {
     RenderTarget t;
     colorTexture(t, w, h, GL_RGBA16F);
@@ -632,9 +668,11 @@ void GlBackend::render(const RenderList& list) {
   glDisable(GL_SCISSOR_TEST);
 
   // MSAA resolve into a single-sample texture.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (samples_ > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   postProcess(list.environment);
   drawOverlay(list);
 
@@ -709,7 +747,6 @@ void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
   glUniform1i(lit_.shadowMap, 1);
-  glUniform1i(lit_.softShadows, options_.softShadows ? 1 : 0);
   glUniform1i(lit_.baseTex, 0);
   glActiveTexture(GL_TEXTURE0);
 

@@ -49,7 +49,6 @@ uniform int uDrawLights[MAX_DRAW_LIGHTS];
 uniform mat4 uShadowMat[4];
 uniform vec4 uShadowParam[4];
 uniform sampler2DArrayShadow uShadowMap;
-uniform bool uSoftShadows;
 uniform vec3 uAmbient;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -69,6 +68,10 @@ vec3 environment(vec3 d, float rough) {
   return c;
 }
 
+// SHADOW_MAPS and SOFT_SHADOWS are defined when the program is built. Each
+// map is looked up once per pixel, before the light loop: a software
+// rasteriser runs every branch of the loop for every light, so a lookup
+// inside it would be paid per light.
 float shadowAt(int slot, vec3 world, vec3 n) {
   vec4 sp = uShadowParam[slot];
   vec4 p = uShadowMat[slot] * vec4(world + n * sp.y, 1.0);
@@ -76,14 +79,14 @@ float shadowAt(int slot, vec3 world, vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = p.z - sp.w;
   float s = texture(uShadowMap, vec4(p.xy, float(slot), d));
-  if (uSoftShadows) {
-    float t = sp.z * 0.75;
-    s += texture(uShadowMap, vec4(p.xy + vec2(-t, -t), float(slot), d));
-    s += texture(uShadowMap, vec4(p.xy + vec2(t, -t), float(slot), d));
-    s += texture(uShadowMap, vec4(p.xy + vec2(-t, t), float(slot), d));
-    s += texture(uShadowMap, vec4(p.xy + vec2(t, t), float(slot), d));
-    s *= 0.2;
-  }
+#if SOFT_SHADOWS
+  float t = sp.z * 0.75;
+  s += texture(uShadowMap, vec4(p.xy + vec2(-t, -t), float(slot), d));
+  s += texture(uShadowMap, vec4(p.xy + vec2(t, -t), float(slot), d));
+  s += texture(uShadowMap, vec4(p.xy + vec2(-t, t), float(slot), d));
+  s += texture(uShadowMap, vec4(p.xy + vec2(t, t), float(slot), d));
+  s *= 0.2;
+#endif
   return mix(1.0, s, sp.x);
 }
 
@@ -100,6 +103,21 @@ void main() {
   vec3 diffuse = base.rgb * (1.0 - uMetallic);
   float nv = max(dot(n, v), 1e-4);
   vec3 col = vec3(0.0);
+  vec4 shadow = vec4(1.0);
+#if SHADOW_MAPS > 0
+  if (uReceiveShadows > 0.5) {
+    shadow.x = shadowAt(0, vWorld, n);
+#if SHADOW_MAPS > 1
+    shadow.y = shadowAt(1, vWorld, n);
+#endif
+#if SHADOW_MAPS > 2
+    shadow.z = shadowAt(2, vWorld, n);
+#endif
+#if SHADOW_MAPS > 3
+    shadow.w = shadowAt(3, vWorld, n);
+#endif
+  }
+#endif
   for (int j = 0; j < uDrawLightCount; ++j) {
     int i = uDrawLights[j];
     vec4 lp = uLightPos[i];
@@ -120,18 +138,20 @@ void main() {
     float nl = dot(n, l);
     if (nl <= 0.0 || atten <= 0.0) continue;
     int slot = int(uLightColor[i].w);
-    if (slot >= 0 && uReceiveShadows > 0.5) atten *= shadowAt(slot, vWorld, n);
+    if (slot >= 0) atten *= shadow[slot];
     vec3 h = normalize(l + v);
     float nh = max(dot(n, h), 0.0);
     float vh = max(dot(v, h), 0.0);
     float dd = nh * nh * (a2 - 1.0) + 1.0;
     float D = a2 / (3.14159 * dd * dd);
     float vis = 1.0 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k) * 4.0);
-    vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    float fv = 1.0 - vh, fv2 = fv * fv;
+    vec3 F = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
     col += (diffuse * (1.0 - F) + F * (D * vis * 3.14159)) * uLightColor[i].rgb * (nl * atten);
   }
   vec3 r = reflect(-v, n);
-  vec3 fenv = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
+  float fn = 1.0 - nv, fn2 = fn * fn;
+  vec3 fenv = f0 + (max(vec3(1.0 - rough), f0) - f0) * (fn2 * fn2 * fn);
   col += diffuse * (uAmbient + 0.1 * mix(uGround, uSky, n.y * 0.5 + 0.5));
   col += environment(r, rough) * fenv * uReflection * (1.0 - rough * 0.8);
   fragColor = vec4(col + uEmission, base.a);
