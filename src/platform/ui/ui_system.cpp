@@ -305,8 +305,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
   const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
   walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
   static const DotFontGlyphs dotFont;
-  std::vector<StyledRun> runs;
-  TextLayout placed;
+  std::vector<StyledRun>& runs = runs_;
+  TextLayout& placed = placed_;
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
     const Text& t = *n.text;
@@ -336,7 +336,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
                 for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
       } else {
         GlyphMetrics m;
-        const std::vector<std::uint8_t> cover = font->rasterize(g.codepoint, g.size, m);
+        font->rasterize(g.codepoint, g.size, m, cover_);
+        const std::vector<std::uint8_t>& cover = cover_;
         // A dot is lit where the glyph covers a good part of it: LCD dots are on or off.
         for (int y = 0; y < m.height; ++y)
           for (int x = 0; x < m.width; ++x)

@@ -13,6 +13,8 @@
 
 #include "platform/engine/scene.h"
 #include "platform/render/types.h"
+#include "platform/ui/markup.h"
+#include "platform/ui/text_layout.h"
 
 namespace pl::ui {
 
@@ -94,6 +96,9 @@ class UiSystem final : public engine::SceneSystem {
   std::vector<UiNode> nodes_;
   std::vector<UiNode> dotNodes_;
   std::vector<engine::Ref<Button>> clicks_;
+  std::vector<StyledRun> runs_;      // dot-matrix text scratch
+  TextLayout placed_;
+  std::vector<std::uint8_t> cover_;
   std::vector<Canvas*> order_;
   engine::Ref<engine::Object> selected_;
   engine::Ref<EventSystem> eventSystem_;
