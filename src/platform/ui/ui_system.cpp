@@ -119,11 +119,14 @@ const std::vector<UiNode>& UiSystem::layout(Vec2 size) {
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->renderMode != RenderMode::DotMatrix) order_.push_back(c);
   // Camera canvases first (under the overlay), then by sorting order; ties keep scene order.
-  std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  auto before = [](const Canvas* a, const Canvas* b) {
     const int ka = a->renderMode == RenderMode::Camera ? 0 : 1, kb = b->renderMode == RenderMode::Camera ? 0 : 1;
     if (ka != kb) return ka < kb;
     return a->sortingOrder < b->sortingOrder;
-  });
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
   for (Canvas* c : order_) {
     render::Rect view{0, 0, size.x, size.y};
     if (c->renderMode == RenderMode::Camera && c->worldCamera) {
