@@ -54,7 +54,6 @@ TEST_F(UiSteadyState, FramesAllocateNothing) {
     service.render(engine_, scene());
   }
   EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(service.lastList().overlay.size(), 9u);
 }
 
