@@ -224,3 +224,46 @@ TEST_F(UiControls, OverlayDrawsImagesAndLabelsThroughTheRenderer) {
 
 }  // namespace
 }  // namespace pl::ui
+
+namespace pl::ui {
+namespace {
+
+/// Counts the touches a table component would act on, asking the interface first.
+class TableTouches final : public engine::Component {
+ public:
+  void onFrame(float) override {
+    for (const input::Touch& t : input::inputOf(engine()).touches())
+      if (!touchOnInterface(scene(), t)) ++seen;
+  }
+  int seen = 0;
+};
+
+PL_REGISTER_COMPONENT(TableTouches) {}
+
+class UiTouches : public UiControls {};
+
+TEST_F(UiTouches, AFingerThatLandsOnAControlStaysTheInterfacesWhenItSlidesAway) {
+  load(gridScene(R"(, {"name": "Table", "components": [{"type": "TableTouches"}]})"));
+  frames(1);
+  auto* table = object("Canvas/Table").getComponent<TableTouches>();
+  using T = input::InputEvent::Type;
+  const Vec2 onButton = centreOf("Canvas/Grid/B00");
+  send(input::InputEvent::touch(T::TouchDown, 1, onButton));
+  frames(1);
+  send(input::InputEvent::touch(T::TouchMove, 1, {5, 5}));
+  frames(1);
+  send(input::InputEvent::touch(T::TouchUp, 1, {5, 5}));
+  frames(2);
+  EXPECT_EQ(table->seen, 0) << "every phase of that touch belongs to the interface";
+  // The next touch of the same finger lands on the table.
+  send(input::InputEvent::touch(T::TouchDown, 1, {5, 5}));
+  frames(1);
+  EXPECT_EQ(table->seen, 1);
+  send(input::InputEvent::touch(T::TouchUp, 1, {5, 5}));
+  frames(2);
+  EXPECT_GE(table->seen, 2);
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0) << "released off the button";
+}
+
+}  // namespace
+}  // namespace pl::ui

@@ -51,11 +51,16 @@ class DotFontGlyphs final : public GlyphSource {
 
 }  // namespace
 
-UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {}
+UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {
+  fingerOnInterface_.fill(false);
+  fingerJudged_.fill(~std::uint64_t{0});
+}
 
 UiSystem& uiOf(engine::Scene& scene) { return scene.system<UiSystem>(); }
 
 bool pointerOverInterface(engine::Scene& scene, Vec2 pixel) { return uiOf(scene).pointerOverInterface(pixel); }
+
+bool touchOnInterface(engine::Scene& scene, const input::Touch& touch) { return uiOf(scene).touchOnInterface(touch); }
 
 void UiSystem::setEventSystem(EventSystem* es) { eventSystem_ = es; }
 
@@ -165,6 +170,19 @@ bool UiSystem::pointerOverInterface(Vec2 pixel) {
   return false;
 }
 
+bool UiSystem::touchOnInterface(const input::Touch& touch) {
+  if (touch.fingerId < 0 || touch.fingerId >= input::Input::kMaxTouches) return pointerOverInterface(touch.position);
+  const auto f = static_cast<std::size_t>(touch.fingerId);
+  // A finger is judged once, on the frame it lands, by whoever asks first
+  // (the game in its frame, or the interface's own update after it).
+  const std::uint64_t frame = scene_.time().frameCount;
+  if (touch.phase == input::TouchPhase::Began && fingerJudged_[f] != frame) {
+    fingerJudged_[f] = frame;
+    fingerOnInterface_[f] = pointerOverInterface(touch.position);
+  }
+  return fingerOnInterface_[f];
+}
+
 void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
   input::Input& in = input::inputOf(scene_.engine());
   auto began = [&](int finger, Vec2 p) {
@@ -184,6 +202,7 @@ void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
     }
   };
   for (const input::Touch& t : in.touches()) {
+    (void)touchOnInterface(t);  // judges fingers the game did not ask about
     switch (t.phase) {
       case input::TouchPhase::Began: began(t.fingerId, t.position); break;
       case input::TouchPhase::Ended: ended(t.fingerId, t.position, false); break;
