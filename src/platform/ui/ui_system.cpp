@@ -51,11 +51,16 @@ class DotFontGlyphs final : public GlyphSource {
 
 }  // namespace
 
-UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {}
+UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {
+  fingerOnInterface_.fill(false);
+  fingerJudged_.fill(~std::uint64_t{0});
+}
 
 UiSystem& uiOf(engine::Scene& scene) { return scene.system<UiSystem>(); }
 
 bool pointerOverInterface(engine::Scene& scene, Vec2 pixel) { return uiOf(scene).pointerOverInterface(pixel); }
+
+bool touchOnInterface(engine::Scene& scene, const input::Touch& touch) { return uiOf(scene).touchOnInterface(touch); }
 
 void UiSystem::setEventSystem(EventSystem* es) { eventSystem_ = es; }
 
@@ -119,11 +124,14 @@ const std::vector<UiNode>& UiSystem::layout(Vec2 size) {
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->renderMode != RenderMode::DotMatrix) order_.push_back(c);
   // Camera canvases first (under the overlay), then by sorting order; ties keep scene order.
-  std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  auto before = [](const Canvas* a, const Canvas* b) {
     const int ka = a->renderMode == RenderMode::Camera ? 0 : 1, kb = b->renderMode == RenderMode::Camera ? 0 : 1;
     if (ka != kb) return ka < kb;
     return a->sortingOrder < b->sortingOrder;
-  });
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
   for (Canvas* c : order_) {
     render::Rect view{0, 0, size.x, size.y};
     if (c->renderMode == RenderMode::Camera && c->worldCamera) {
@@ -162,6 +170,19 @@ bool UiSystem::pointerOverInterface(Vec2 pixel) {
   return false;
 }
 
+bool UiSystem::touchOnInterface(const input::Touch& touch) {
+  if (touch.fingerId < 0 || touch.fingerId >= input::Input::kMaxTouches) return pointerOverInterface(touch.position);
+  const auto f = static_cast<std::size_t>(touch.fingerId);
+  // A finger is judged once, on the frame it lands, by whoever asks first
+  // (the game in its frame, or the interface's own update after it).
+  const std::uint64_t frame = scene_.time().frameCount;
+  if (touch.phase == input::TouchPhase::Began && fingerJudged_[f] != frame) {
+    fingerJudged_[f] = frame;
+    fingerOnInterface_[f] = pointerOverInterface(touch.position);
+  }
+  return fingerOnInterface_[f];
+}
+
 void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
   input::Input& in = input::inputOf(scene_.engine());
   auto began = [&](int finger, Vec2 p) {
@@ -181,6 +202,7 @@ void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
     }
   };
   for (const input::Touch& t : in.touches()) {
+    (void)touchOnInterface(t);  // judges fingers the game did not ask about
     switch (t.phase) {
       case input::TouchPhase::Began: began(t.fingerId, t.position); break;
       case input::TouchPhase::Ended: ended(t.fingerId, t.position, false); break;
@@ -305,8 +327,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
   const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
   walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
   static const DotFontGlyphs dotFont;
-  std::vector<StyledRun> runs;
-  TextLayout placed;
+  std::vector<StyledRun>& runs = runs_;
+  TextLayout& placed = placed_;
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
     const Text& t = *n.text;
@@ -336,7 +358,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
                 for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
       } else {
         GlyphMetrics m;
-        const std::vector<std::uint8_t> cover = font->rasterize(g.codepoint, g.size, m);
+        font->rasterize(g.codepoint, g.size, m, cover_);
+        const std::vector<std::uint8_t>& cover = cover_;
         // A dot is lit where the glyph covers a good part of it: LCD dots are on or off.
         for (int y = 0; y < m.height; ++y)
           for (int x = 0; x < m.width; ++x)
