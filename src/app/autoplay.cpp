@@ -17,6 +17,7 @@ namespace pinlight {
 
 namespace {
 
+using pl::Vec3;
 using pl::engine::Object;
 using pl::input::Key;
 

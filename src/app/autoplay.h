@@ -16,8 +16,6 @@
 
 namespace pinlight {
 
-using pl::Vec3;
-
 /// What the player saw during a run.
 struct AutoplayStats {
   int games = 0;            ///< coins that started a game
@@ -48,7 +46,7 @@ class Autoplayer {
   struct TrackedBall {
     pl::engine::Ref<pl::engine::Object> object;
     double servedAt = 0;
-    Vec3 lastLocal;  // in the table frame
+    pl::Vec3 lastLocal;  // in the table frame
     bool escaped = false;
   };
   void feed(pl::input::Input& input);
@@ -64,7 +62,7 @@ class Autoplayer {
   AutoplayStats stats_;
   const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
   pl::engine::Ref<pl::engine::Object> table_;    // frame of the playfield (the flippers' parent chain root)
-  Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
+  pl::Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
   bool haveBounds_ = false;
   std::vector<TrackedBall> balls_;
   bool held_[3] = {false, false, false};         // plunger, left flipper, right flipper
