@@ -412,6 +412,28 @@ Image paintGlow() {
   return cv.toImage();
 }
 
+// ---- slingshot plastic: the cover over a left slingshot (mirror it for the right) ----
+// The sprite spans the slingshot's bounding box; the triangle's corners are
+// the top post (left, top), the lower left post and the right post (bottom).
+Image paintSlingPlastic() {
+  constexpr int W = 128, H = 192;
+  Canvas cv(W, H);
+  const std::vector<P2> tri{{0.06f, 0.96f}, {0.06f, 0.37f}, {0.95f, 0.04f}};
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const P2 p{(static_cast<float>(x) + 0.5f) / W, 1 - (static_cast<float>(y) + 0.5f) / H};
+      const float d = sdPolygon(p, tri) * W;  // pixels, negative inside
+      const float cover = clamp01(0.5f - d);
+      const float rim = smoothstep(-7.0f, -5.0f, d);
+      Col c = mix(kYellow, kDark, rim);
+      const float star = std::fabs(std::sin(std::atan2(p.y - 0.45f, p.x - 0.3f) * 2.5f)) * 0.06f + 0.05f;
+      if (len(p - P2{0.3f, 0.45f}) < star) c = kRed;
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = cover * 0.95f;
+    }
+  return cv.toImage();
+}
+
 // ---- cabinet materials ----
 Image paintWood() {
   constexpr int N = 512;
@@ -493,7 +515,7 @@ const std::vector<TextureDef>& catalogue() {
   static const std::vector<TextureDef> defs = {
       {"comet_playfield.png", paintPlayfield},       {"insert_round_on.png", paintRoundOn}, {"insert_round_off.png", paintRoundOff},
       {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
-      {"wood.png", paintWood},                 {"metal.png", paintMetal},
+      {"wood.png", paintWood},                 {"metal.png", paintMetal},             {"sling_plastic.png", paintSlingPlastic},
   };
   return defs;
 }
