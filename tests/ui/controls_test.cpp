@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/fade.h"
+#include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -176,6 +177,10 @@ TEST_F(UiControls, TouchesOnControlsAreReportedSoTheGameCanIgnoreThem) {
   object("Canvas/Grid").getComponent<PanelGroup>()->setBlocksInput(false);
   EXPECT_FALSE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00")));
   object("Canvas/Grid").getComponent<PanelGroup>()->setBlocksInput(true);
+  object("Canvas/Grid/B00").getComponent<Button>()->setEnabled(false);
+  EXPECT_TRUE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00"))) << "its image still covers the table";
+  object("Canvas/Grid/B00").getComponent<Image>()->raycastTarget = false;
+  EXPECT_FALSE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00")));
   object("Canvas/Grid").setActive(false);
   EXPECT_FALSE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00")));
 }
@@ -204,17 +209,64 @@ TEST_F(UiControls, FadeReachesItsAlphaInRealTime) {
 TEST_F(UiControls, OverlayDrawsImagesAndLabelsThroughTheRenderer) {
   load(gridScene(R"(, {"name": "Label", "components": [
         {"type": "RectTransform", "sizeDelta": [400, 80]},
-        {"type": "Text", "text": "<color=#FF0000>HI</color>\nTHERE", "fontSize": 30}]})"));
+        {"type": "Text", "text": "<color=#FF0000>HI</color>\nTHERE", "fontSize": 30}]},
+      {"name": "Sliced", "components": [
+        {"type": "RectTransform", "sizeDelta": [300, 200]},
+        {"type": "Image", "texture": "ui/panel.png", "border": [12, 12, 12, 12]}]})"));
   frames(1);
   auto& renderer = *render::rendererOf(engine_);
-  // Nine images and the seven glyphs (line breaks draw nothing).
-  EXPECT_EQ(renderer.stats().overlayQuads, 9u + 7u);
+  // Nine plain images, seven glyphs (line breaks draw nothing) and nine slices of the bordered image.
+  EXPECT_EQ(renderer.stats().overlayQuads, 9u + 7u + 9u);
   object("Canvas/Grid").getComponent<PanelGroup>()->setAlpha(0);
   frames(1);
-  EXPECT_EQ(renderer.stats().overlayQuads, 7u);
+  EXPECT_EQ(renderer.stats().overlayQuads, 7u + 9u);
   object("Canvas/Label").getComponent<Text>()->setText("");
+  object("Canvas/Sliced").getComponent<Image>()->border = {0, 0, 0, 0};
   frames(1);
-  EXPECT_EQ(renderer.stats().overlayQuads, 0u);
+  EXPECT_EQ(renderer.stats().overlayQuads, 1u);
+}
+
+}  // namespace
+}  // namespace pl::ui
+
+namespace pl::ui {
+namespace {
+
+/// Counts the touches a table component would act on, asking the interface first.
+class TableTouches final : public engine::Component {
+ public:
+  void onFrame(float) override {
+    for (const input::Touch& t : input::inputOf(engine()).touches())
+      if (!touchOnInterface(scene(), t)) ++seen;
+  }
+  int seen = 0;
+};
+
+PL_REGISTER_COMPONENT(TableTouches) {}
+
+class UiTouches : public UiControls {};
+
+TEST_F(UiTouches, AFingerThatLandsOnAControlStaysTheInterfacesWhenItSlidesAway) {
+  load(gridScene(R"(, {"name": "Table", "components": [{"type": "TableTouches"}]})"));
+  frames(1);
+  auto* table = object("Canvas/Table").getComponent<TableTouches>();
+  using T = input::InputEvent::Type;
+  const Vec2 onButton = centreOf("Canvas/Grid/B00");
+  send(input::InputEvent::touch(T::TouchDown, 1, onButton));
+  frames(1);
+  send(input::InputEvent::touch(T::TouchMove, 1, {5, 5}));
+  frames(1);
+  send(input::InputEvent::touch(T::TouchUp, 1, {5, 5}));
+  frames(2);
+  EXPECT_EQ(table->seen, 0) << "every phase of that touch belongs to the interface";
+  // The next touch of the same finger lands on the table.
+  send(input::InputEvent::touch(T::TouchDown, 1, {5, 5}));
+  frames(1);
+  EXPECT_EQ(table->seen, 1);
+  send(input::InputEvent::touch(T::TouchUp, 1, {5, 5}));
+  frames(2);
+  EXPECT_GE(table->seen, 2);
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0) << "released off the button";
 }
 
 }  // namespace

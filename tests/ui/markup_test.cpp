@@ -80,6 +80,21 @@ TEST(Markup, LabelAlphaMultipliesTheMarkupAlpha) {
   EXPECT_NEAR(runs[0].color.a, 0.5f * 128 / 255, 1e-3f);
 }
 
+TEST(Markup, DeepNestingKeepsTagsPaired) {
+  std::string s;
+  for (int i = 1; i <= 40; ++i) s += "<size=" + std::to_string(i) + ">";
+  s += "x";
+  for (int i = 0; i < 39; ++i) s += "</size>";
+  s += "y</size>z";
+  auto runs = parseMarkup(s, kWhite, 5);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "x");
+  EXPECT_EQ(runs[1].text, "y");
+  EXPECT_FLOAT_EQ(runs[1].size, 1);  // back to the outermost tag
+  EXPECT_EQ(runs[2].text, "z");
+  EXPECT_FLOAT_EQ(runs[2].size, 5);
+}
+
 // Any byte soup parses, and the visible text never loses characters that
 // were not part of a well-formed tag.
 TEST(Markup, RandomInputNeverBreaks) {

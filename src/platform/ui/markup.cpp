@@ -1,5 +1,7 @@
 #include "platform/ui/markup.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -83,52 +85,70 @@ Tag readTag(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-void parseMarkup(std::string_view text, Color baseColor, float baseSize, bool rich, std::vector<StyledRun>& out) {
-  out.clear();
-  if (!rich) {
-    out.push_back({std::string(text), baseColor, baseSize});
-    return;
+// Open tags are kept on small fixed stacks; tags nested deeper than that
+// still open and close in pairs but keep the style of the deepest kept one.
+template <class T>
+struct StyleStack {
+  static constexpr int kKept = 16;
+  std::array<T, kKept> items{};
+  int depth = 0;
+  bool empty() const { return depth == 0; }
+  void push(T v) {
+    if (depth < kKept) items[static_cast<std::size_t>(depth)] = v;
+    ++depth;
   }
-  std::vector<Color> colors;
-  std::vector<float> sizes;
-  auto current = [&] {
+  void pop() { --depth; }
+  T top() const { return items[static_cast<std::size_t>(std::min(depth, kKept) - 1)]; }
+};
+
+void parseMarkup(std::string_view text, Color baseColor, float baseSize, bool rich, std::vector<StyledRun>& out) {
+  // Runs are written over the previous contents of `out`, so a label drawn
+  // every frame reuses its strings' storage.
+  std::size_t used = 0;
+  StyleStack<Color> colors;
+  StyleStack<float> sizes;
+  auto begin = [&] {
+    if (used == out.size()) out.emplace_back();
+    StyledRun& r = out[used];
+    r.text.clear();
     // A markup colour replaces the label's colour; their alphas multiply.
-    Color c = baseColor;
-    if (!colors.empty()) c = Color{colors.back().r, colors.back().g, colors.back().b, baseColor.a * colors.back().a};
-    return StyledRun{{}, c, sizes.empty() ? baseSize : sizes.back()};
+    r.color = baseColor;
+    if (!colors.empty()) r.color = Color{colors.top().r, colors.top().g, colors.top().b, baseColor.a * colors.top().a};
+    r.size = sizes.empty() ? baseSize : sizes.top();
   };
-  StyledRun run = current();
-  auto flush = [&] {
-    if (!run.text.empty()) out.push_back(std::move(run));
-    run = current();
+  auto finish = [&] {
+    if (!out[used].text.empty()) ++used;
   };
+  begin();
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '<') {
-      Tag tag = readTag(text, i);
+    if (rich && text[i] == '<') {
+      const Tag tag = readTag(text, i);
       bool applied = true;
       switch (tag.kind) {
-        case Tag::OpenColor: flush(); colors.push_back(tag.color); break;
-        case Tag::OpenSize: flush(); sizes.push_back(tag.size); break;
+        case Tag::OpenColor: colors.push(tag.color); break;
+        case Tag::OpenSize: sizes.push(tag.size); break;
         case Tag::CloseColor:
           if (colors.empty()) applied = false;
-          else { flush(); colors.pop_back(); }
+          else colors.pop();
           break;
         case Tag::CloseSize:
           if (sizes.empty()) applied = false;
-          else { flush(); sizes.pop_back(); }
+          else sizes.pop();
           break;
         case Tag::None: applied = false; break;
       }
       if (applied) {
-        run = current();
+        finish();
+        begin();
         i += tag.length;
         continue;
       }
     }
-    run.text.push_back(text[i]);
+    out[used].text.push_back(text[i]);
     ++i;
   }
-  if (!run.text.empty()) out.push_back(std::move(run));
+  finish();
+  out.resize(used);
 }
 
 std::vector<StyledRun> parseMarkup(std::string_view text, Color baseColor, float baseSize, bool rich) {

@@ -30,12 +30,9 @@ void layoutText(const GlyphSource& glyphs, std::span<const StyledRun> runs, Vec2
   out.extent = {};
   if (!std::isfinite(lineSpacing) || lineSpacing < 0) lineSpacing = 1;
 
-  struct Line {
-    std::size_t first = 0, end = 0;  // glyph range in out.glyphs
-    float width = 0, ascent = 0, height = 0;
-  };
-  // A small fixed set of lines is typical; the vector lives per call.
-  std::vector<Line> lines;
+  using Line = TextLayout::Line;
+  std::vector<Line>& lines = out.lines;
+  lines.clear();
   float penX = 0;
   char32_t previous = 0;
   float lastSize = runs.empty() ? 0 : snapGlyphSize(runs.front().size);

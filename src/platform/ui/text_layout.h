@@ -53,6 +53,13 @@ struct TextLayout {
   std::vector<PlacedGlyph> glyphs;  ///< glyphs with a visible box, in text order
   int lineCount = 0;
   Vec2 extent;                      ///< width of the widest line, height of all lines (pixels)
+
+  /// One line while it is placed (kept here so a reused layout allocates nothing).
+  struct Line {
+    std::size_t first = 0, end = 0;  ///< glyph range
+    float width = 0, ascent = 0, height = 0;
+  };
+  std::vector<Line> lines;
 };
 
 /// Glyph sizes are rounded to whole pixels (at least 1) so shapes can be cached.

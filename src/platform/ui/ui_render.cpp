@@ -85,7 +85,7 @@ struct TextScratch {
 void emitText(const UiNode& n, engine::Engine& engine, UiResources& res, TextScratch& s, render::RenderList& list) {
   const Text& t = *n.text;
   if (t.text.empty()) return;
-  std::shared_ptr<const Font> font = t.font ? t.font : defaultFont(engine);
+  const Font* font = t.font ? t.font.get() : res.defaultFontOf(engine).get();
   if (!font) return;
   t.styledRuns(n.pixelScale, s.runs);
   const FontGlyphs glyphs(*font);

@@ -78,6 +78,14 @@ render::TextureId UiResources::textureFor(render::Renderer* renderer, const std:
   return u.id;
 }
 
+const std::shared_ptr<const Font>& UiResources::defaultFontOf(engine::Engine& engine) {
+  if (!defaultLooked_) {
+    defaultFont_ = defaultFont(engine);
+    defaultLooked_ = true;
+  }
+  return defaultFont_;
+}
+
 UiResources& uiResourcesOf(engine::Engine& engine) {
   if (auto* r = engine.service<UiResources>()) return *r;
   return engine.emplaceService<UiResources>();

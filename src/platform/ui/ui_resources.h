@@ -63,6 +63,8 @@ class GlyphAtlas {
 class UiResources final : public engine::EngineService {
  public:
   GlyphAtlas& atlas() { return atlas_; }
+  /// defaultFont(engine), looked up once.
+  const std::shared_ptr<const Font>& defaultFontOf(engine::Engine& engine);
   /// The renderer texture of an interface texture, uploaded on first use (0 without a renderer).
   render::TextureId textureFor(render::Renderer* renderer, const std::shared_ptr<const Texture>& texture);
 
@@ -73,6 +75,8 @@ class UiResources final : public engine::EngineService {
     render::Renderer* renderer = nullptr;
   };
   GlyphAtlas atlas_;
+  std::shared_ptr<const Font> defaultFont_;
+  bool defaultLooked_ = false;
   std::unordered_map<const Texture*, Uploaded> textures_;
 };
 

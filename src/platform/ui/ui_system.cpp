@@ -29,6 +29,12 @@ bool contains(const render::Rect& r, Vec2 p) {
 
 Vec2 centre(const render::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
+// What pointers hit: enabled buttons and enabled images marked as targets, in groups that block input.
+bool pointerTarget(const UiNode& n) {
+  const bool target = (n.button && n.button->enabled()) || (n.image && n.image->enabled() && n.image->raycastTarget);
+  return target && n.blocksInput;
+}
+
 // The LCD's built-in 5 × 7 dot font, scaled by whole dots.
 class DotFontGlyphs final : public GlyphSource {
  public:
@@ -51,11 +57,16 @@ class DotFontGlyphs final : public GlyphSource {
 
 }  // namespace
 
-UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {}
+UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {
+  fingerOnInterface_.fill(false);
+  fingerJudged_.fill(~std::uint64_t{0});
+}
 
 UiSystem& uiOf(engine::Scene& scene) { return scene.system<UiSystem>(); }
 
 bool pointerOverInterface(engine::Scene& scene, Vec2 pixel) { return uiOf(scene).pointerOverInterface(pixel); }
+
+bool touchOnInterface(engine::Scene& scene, const input::Touch& touch) { return uiOf(scene).touchOnInterface(touch); }
 
 void UiSystem::setEventSystem(EventSystem* es) { eventSystem_ = es; }
 
@@ -119,11 +130,14 @@ const std::vector<UiNode>& UiSystem::layout(Vec2 size) {
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->renderMode != RenderMode::DotMatrix) order_.push_back(c);
   // Camera canvases first (under the overlay), then by sorting order; ties keep scene order.
-  std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  auto before = [](const Canvas* a, const Canvas* b) {
     const int ka = a->renderMode == RenderMode::Camera ? 0 : 1, kb = b->renderMode == RenderMode::Camera ? 0 : 1;
     if (ka != kb) return ka < kb;
     return a->sortingOrder < b->sortingOrder;
-  });
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
   for (Canvas* c : order_) {
     render::Rect view{0, 0, size.x, size.y};
     if (c->renderMode == RenderMode::Camera && c->worldCamera) {
@@ -146,8 +160,7 @@ Button* UiSystem::buttonAt(Vec2 pixel) {
   const auto& nodes = layout(screenSize());
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     const UiNode& n = *it;
-    const bool target = n.button || (n.image && n.image->raycastTarget);
-    if (!target || !n.blocksInput || !contains(n.rect, pixel)) continue;
+    if (!pointerTarget(n) || !contains(n.rect, pixel)) continue;
     // The top-most target takes the press; a disabled control swallows it.
     if (n.owner && n.interactable && n.owner->interactable && n.owner->isActiveAndEnabled()) return n.owner;
     return nullptr;
@@ -158,8 +171,21 @@ Button* UiSystem::buttonAt(Vec2 pixel) {
 bool UiSystem::pointerOverInterface(Vec2 pixel) {
   const auto& nodes = layout(screenSize());
   for (const UiNode& n : nodes)
-    if ((n.button || (n.image && n.image->raycastTarget)) && n.blocksInput && contains(n.rect, pixel)) return true;
+    if (pointerTarget(n) && contains(n.rect, pixel)) return true;
   return false;
+}
+
+bool UiSystem::touchOnInterface(const input::Touch& touch) {
+  if (touch.fingerId < 0 || touch.fingerId >= input::Input::kMaxTouches) return pointerOverInterface(touch.position);
+  const auto f = static_cast<std::size_t>(touch.fingerId);
+  // A finger is judged once, on the frame it lands, by whoever asks first
+  // (the game in its frame, or the interface's own update after it).
+  const std::uint64_t frame = scene_.time().frameCount;
+  if (touch.phase == input::TouchPhase::Began && fingerJudged_[f] != frame) {
+    fingerJudged_[f] = frame;
+    fingerOnInterface_[f] = pointerOverInterface(touch.position);
+  }
+  return fingerOnInterface_[f];
 }
 
 void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
@@ -181,6 +207,7 @@ void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
     }
   };
   for (const input::Touch& t : in.touches()) {
+    (void)touchOnInterface(t);  // judges fingers the game did not ask about
     switch (t.phase) {
       case input::TouchPhase::Began: began(t.fingerId, t.position); break;
       case input::TouchPhase::Ended: ended(t.fingerId, t.position, false); break;
@@ -217,7 +244,7 @@ bool UiSystem::navigate(Vec2 direction) {
   const UiNode* best = nullptr;
   float bestScore = 0;
   for (const UiNode& n : nodes) {
-    if (!n.button || n.object == from || !n.interactable || !n.button->interactable) continue;
+    if (!n.button || !n.button->enabled() || n.object == from || !n.interactable || !n.button->interactable) continue;
     const Vec2 d = centre(n.rect) - c0;
     const float along = d.x * dir.x + d.y * dir.y;
     if (along <= 0.5f) continue;
@@ -305,8 +332,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
   const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
   walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
   static const DotFontGlyphs dotFont;
-  std::vector<StyledRun> runs;
-  TextLayout placed;
+  std::vector<StyledRun>& runs = runs_;
+  TextLayout& placed = placed_;
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
     const Text& t = *n.text;
@@ -336,7 +363,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
                 for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
       } else {
         GlyphMetrics m;
-        const std::vector<std::uint8_t> cover = font->rasterize(g.codepoint, g.size, m);
+        font->rasterize(g.codepoint, g.size, m, cover_);
+        const std::vector<std::uint8_t>& cover = cover_;
         // A dot is lit where the glyph covers a good part of it: LCD dots are on or off.
         for (int y = 0; y < m.height; ++y)
           for (int x = 0; x < m.width; ++x)

@@ -4,15 +4,21 @@
 // (in the animate phase, in unscaled time so paused games keep working) and
 // lights the dot-matrix canvases.
 //
-// Touches on controls: the game asks pointerOverInterface(scene, pixel)
-// before it treats a touch as a table touch; the answer is computed from
-// the current layout, so it does not depend on which runs first.
+// Touches on controls: the game asks touchOnInterface(scene, touch) (or
+// pointerOverInterface(scene, pixel)) before it treats a touch as a table
+// touch; the answer comes from the current layout, so it does not depend on
+// whether the game or the interface runs first in a frame.
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/engine/scene.h"
+#include "platform/input/input.h"
 #include "platform/render/types.h"
+#include "platform/ui/markup.h"
+#include "platform/ui/text_layout.h"
 
 namespace pl::ui {
 
@@ -58,6 +64,9 @@ class UiSystem final : public engine::SceneSystem {
   /// True when a pixel (from the bottom-left) is over an interface element that blocks input:
   /// a button, or an image with raycastTarget, on an active screen or camera canvas.
   bool pointerOverInterface(Vec2 pixel);
+  /// True for every phase of a touch that began over such an element (decided when it began), so a
+  /// finger that lands on a button and slides onto the table stays the interface's.
+  bool touchOnInterface(const input::Touch& touch);
   /// The button a press at `pixel` would reach (top-most), or null.
   Button* buttonAt(Vec2 pixel);
 
@@ -94,6 +103,9 @@ class UiSystem final : public engine::SceneSystem {
   std::vector<UiNode> nodes_;
   std::vector<UiNode> dotNodes_;
   std::vector<engine::Ref<Button>> clicks_;
+  std::vector<StyledRun> runs_;      // dot-matrix text scratch
+  TextLayout placed_;
+  std::vector<std::uint8_t> cover_;
   std::vector<Canvas*> order_;
   engine::Ref<engine::Object> selected_;
   engine::Ref<EventSystem> eventSystem_;
@@ -103,6 +115,9 @@ class UiSystem final : public engine::SceneSystem {
     engine::Ref<Button> button;
   };
   std::vector<Press> presses_;
+  // Per finger id: whether its touch began on the interface, and the frame that was decided in.
+  std::array<bool, input::Input::kMaxTouches> fingerOnInterface_;
+  std::array<std::uint64_t, input::Input::kMaxTouches> fingerJudged_;
   engine::Ref<Button> hovered_;
   engine::Ref<Button> submitHeld_;
   // Navigation repeat.
@@ -117,5 +132,7 @@ render::Rect cameraViewport(engine::Object& camera, Vec2 size);
 UiSystem& uiOf(engine::Scene& scene);
 /// Shorthand for uiOf(scene).pointerOverInterface(pixel).
 bool pointerOverInterface(engine::Scene& scene, Vec2 pixel);
+/// Shorthand for uiOf(scene).touchOnInterface(touch): the game skips such touches.
+bool touchOnInterface(engine::Scene& scene, const input::Touch& touch);
 
 }  // namespace pl::ui
