@@ -8,6 +8,7 @@
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_system.h"
+#include "platform/ui/ui_system.h"
 
 PL_REGISTER_COMPONENT(Flippers) {
   PL_FIELD(_GetButton);
@@ -119,6 +120,7 @@ void Flippers::onFrame(float) {
   const float w = static_cast<float>(in.screenWidth());
   const float hgt = static_cast<float>(in.screenHeight());
   for (const pl::input::Touch& t : in.touches()) {
+    if (pl::ui::touchOnInterface(scene(), t)) continue;  // a press on a control, not the table
     const bool began = t.phase == TouchPhase::Began;
     if (began) {
       if (pl::devices::hitsPlungerTouchArea(*this, t.position)) {

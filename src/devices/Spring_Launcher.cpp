@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
+#include "platform/ui/ui_system.h"
 
 PL_REGISTER_COMPONENT(Spring_Launcher) {
   PL_FIELD(_GetButton);
@@ -154,6 +155,7 @@ void Spring_Launcher::onFrame(float dt) {
   // 2. Touches on the plunger's touch areas hold it; any ended touch lets go.
   const pl::input::Input& in = pl::input::inputOf(engine());
   for (const pl::input::Touch& t : in.touches()) {
+    if (pl::ui::touchOnInterface(scene(), t)) continue;  // a press on a control, not the table
     if (t.phase == TouchPhase::Began && pl::devices::hitsPlungerTouchArea(*this, t.position)) b_touch = true;
     if (t.phase == TouchPhase::Ended) b_touch = false;
   }

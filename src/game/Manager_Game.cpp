@@ -16,6 +16,7 @@
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs_service.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 using pl::Vec3;
 using pl::engine::Component;
@@ -239,6 +240,7 @@ void Manager_Game::runTilt(float dt) {
     const float w = static_cast<float>(in.screenWidth());
     const float h = static_cast<float>(in.screenHeight());
     for (const pl::input::Touch& t : in.touches()) {
+      if (pl::ui::touchOnInterface(scene(), t)) continue;  // a press on a control, not the table
       if (t.phase != pl::input::TouchPhase::Began) continue;
       const bool inBand = t.position.y > 0.6f * h && t.position.y < 0.8f * h;
       if (!inBand || (b_Tilt != 0 && b_Tilt != 1)) continue;

@@ -246,3 +246,25 @@ TEST_F(FlippersTest, CreationSeparatesTheFlipperLayer) {
 }
 
 }  // namespace
+
+TEST_F(FlippersTest, TouchOnAnInterfaceButtonDoesNotFlip) {
+  using T = InputEvent::Type;
+  // A 300 × 300 button in the lower-left corner, over the left touch zone.
+  std::string scene = kTable;
+  scene.insert(scene.rfind(']'), R"(,
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Pause", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 300]},
+        {"type": "Image"}, {"type": "Button"}]}]})");
+  load(scene);
+  frames(2);
+  flipper().F_Activate();
+  touch(T::TouchDown, 1, {100, 100});
+  frames(2);
+  EXPECT_FALSE(flipper().b_touch);
+  touch(T::TouchUp, 1, {100, 100});
+  // Beside the button the zone still works.
+  touch(T::TouchDown, 2, {400, 100});
+  frames(2);
+  EXPECT_TRUE(flipper().b_touch);
+}

@@ -177,6 +177,10 @@ TEST_F(UiControls, TouchesOnControlsAreReportedSoTheGameCanIgnoreThem) {
   object("Canvas/Grid").getComponent<PanelGroup>()->setBlocksInput(false);
   EXPECT_FALSE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00")));
   object("Canvas/Grid").getComponent<PanelGroup>()->setBlocksInput(true);
+  object("Canvas/Grid/B00").getComponent<Button>()->setEnabled(false);
+  EXPECT_TRUE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00"))) << "its image still covers the table";
+  object("Canvas/Grid/B00").getComponent<Image>()->raycastTarget = false;
+  EXPECT_FALSE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00")));
   object("Canvas/Grid").setActive(false);
   EXPECT_FALSE(pointerOverInterface(scene(), centreOf("Canvas/Grid/B00")));
 }

@@ -29,6 +29,12 @@ bool contains(const render::Rect& r, Vec2 p) {
 
 Vec2 centre(const render::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
+// What pointers hit: enabled buttons and enabled images marked as targets, in groups that block input.
+bool pointerTarget(const UiNode& n) {
+  const bool target = (n.button && n.button->enabled()) || (n.image && n.image->enabled() && n.image->raycastTarget);
+  return target && n.blocksInput;
+}
+
 // The LCD's built-in 5 × 7 dot font, scaled by whole dots.
 class DotFontGlyphs final : public GlyphSource {
  public:
@@ -154,8 +160,7 @@ Button* UiSystem::buttonAt(Vec2 pixel) {
   const auto& nodes = layout(screenSize());
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     const UiNode& n = *it;
-    const bool target = n.button || (n.image && n.image->raycastTarget);
-    if (!target || !n.blocksInput || !contains(n.rect, pixel)) continue;
+    if (!pointerTarget(n) || !contains(n.rect, pixel)) continue;
     // The top-most target takes the press; a disabled control swallows it.
     if (n.owner && n.interactable && n.owner->interactable && n.owner->isActiveAndEnabled()) return n.owner;
     return nullptr;
@@ -166,7 +171,7 @@ Button* UiSystem::buttonAt(Vec2 pixel) {
 bool UiSystem::pointerOverInterface(Vec2 pixel) {
   const auto& nodes = layout(screenSize());
   for (const UiNode& n : nodes)
-    if ((n.button || (n.image && n.image->raycastTarget)) && n.blocksInput && contains(n.rect, pixel)) return true;
+    if (pointerTarget(n) && contains(n.rect, pixel)) return true;
   return false;
 }
 
@@ -239,7 +244,7 @@ bool UiSystem::navigate(Vec2 direction) {
   const UiNode* best = nullptr;
   float bestScore = 0;
   for (const UiNode& n : nodes) {
-    if (!n.button || n.object == from || !n.interactable || !n.button->interactable) continue;
+    if (!n.button || !n.button->enabled() || n.object == from || !n.interactable || !n.button->interactable) continue;
     const Vec2 d = centre(n.rect) - c0;
     const float along = d.x * dir.x + d.y * dir.y;
     if (along <= 0.5f) continue;
