@@ -47,6 +47,7 @@ class AnimFixture : public ::testing::Test {
   std::vector<engine::SceneFault> faultsOf(std::string_view json);
   /// One object with an Animator on `controllerPath` and a Probe, plus a child "Toy".
   engine::Scene& loadAnimated(const std::string& controllerPath, float speed = 1);
+  engine::Scene& scene() { return *engine_->scene(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine_->runFrame();
   }

@@ -1,6 +1,10 @@
 // The Animator's state machine, timing and events, played through a scene.
 
 #include "anim_fixture.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel_group.h"
 
 namespace pl::test {
 namespace {
@@ -34,6 +38,8 @@ TEST_F(AnimatorTest, ParametersDriveTheStatesAndEventsFireOnce) {
   EXPECT_EQ(a.currentStateName(), "Base.Idle");
   EXPECT_TRUE(a.isInState("Base.Idle"));
   EXPECT_FALSE(a.isInState("Idle"));
+  EXPECT_FALSE(a.isInState("BaseXIdle"));
+  EXPECT_FALSE(a.isInState("Base.Idle2"));
   frames(30);  // 0.5 s of a 1 s loop: the event at 0.25 once
   EXPECT_EQ(probe().count("Ping"), 1);
 
@@ -131,6 +137,19 @@ TEST_F(AnimatorTest, SpeedZeroFreezesTimeTransitionsAndEvents) {
   EXPECT_EQ(animator().currentStateName(), "Base.Bounce");
 }
 
+TEST_F(AnimatorTest, AnAnimatorMadeFromCodeTakesItsControllerLater) {
+  load(R"({"objects": [{"name": "Thing", "components": [{"type": "Probe"}]}]})");
+  auto& a = object("Thing").addComponent<anim::Animator>();
+  EXPECT_EQ(a.currentStateName(), "");
+  frames(1);
+  std::string error;
+  a.setController(engine_->assets().load<anim::Controller>("anim/toy.controller.json", error));
+  ASSERT_TRUE(a.controller) << error;
+  EXPECT_EQ(a.currentStateName(), "Base.Idle");
+  frames(30);
+  EXPECT_EQ(probe().count("Ping"), 1);
+}
+
 TEST_F(AnimatorTest, AnEventHandlerMaySwitchTheState) {
   write("anim/jump.clip.json", R"({"length": 1, "events": [{"time": 0.1, "message": "Jump", "arg": "Move"},
                                                           {"time": 0.2, "message": "Ping"}]})");
@@ -198,6 +217,46 @@ TEST_F(AnimatorTest, MissingClipTargetIsLoggedAndSkipped) {
   frames(1);
   EXPECT_TRUE(logs.contains("animates 'Nowhere'"));
   EXPECT_EQ(object("Thing/Toy").transform().localPosition().x, 1.0f);
+}
+
+TEST_F(AnimatorTest, InterfaceComponentsAreAnimatable) {
+  write("anim/panel.clip.json", R"({"length": 1, "tracks": [
+      {"path": "Toy", "component": "PanelGroup", "property": "alpha",
+       "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]},
+      {"path": "Toy", "component": "Image", "property": "color", "interpolation": "step",
+       "keys": [{"time": 0, "value": "#FFFFFF"}, {"time": 0.5, "value": "#FF000080"}]},
+      {"path": "Toy", "component": "Image", "property": "alpha",
+       "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]})");
+  write("anim/panel.controller.json", R"({"states": [{"name": "Fade", "clip": "anim/panel.clip.json"}]})");
+  load(R"({"objects": [{"name": "Thing", "components": [{"type": "Animator", "controller": "anim/panel.controller.json"}],
+           "children": [{"name": "Toy", "components": [{"type": "PanelGroup"}, {"type": "Image"}]}]}]})");
+  frames(15);  // 0.25 s
+  auto* group = object("Thing/Toy").getComponent<ui::PanelGroup>();
+  auto* image = object("Thing/Toy").getComponent<ui::Image>();
+  EXPECT_NEAR(group->getAlpha(), 0.5f, 1e-4f);
+  EXPECT_EQ(image->color, Color::white());
+  EXPECT_NEAR(image->alpha, 0.75f, 1e-4f);
+  frames(45);  // 1 s
+  EXPECT_EQ(group->getAlpha(), 1.0f);  // the group clamps what the clip asks for
+  EXPECT_NEAR(image->color.a, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(image->color.g, 0.0f);
+}
+
+TEST_F(AnimatorTest, RenderComponentsAreAnimatable) {
+  write("anim/lamp.clip.json", R"({"length": 1, "tracks": [
+      {"path": "Toy", "component": "MeshRenderer", "property": "_EmissionColor",
+       "keys": [{"time": 0, "value": [0, 0, 0, 1]}, {"time": 1, "value": [4, 2, 0, 1]}]},
+      {"path": "Toy", "component": "SpriteRenderer", "property": "alpha", "interpolation": "step",
+       "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0.25}]}]})");
+  write("anim/lamp.controller.json", R"({"states": [{"name": "Glow", "clip": "anim/lamp.clip.json"}]})");
+  load(R"({"objects": [{"name": "Thing", "components": [{"type": "Animator", "controller": "anim/lamp.controller.json"}],
+           "children": [{"name": "Toy", "components": [{"type": "MeshRenderer"}, {"type": "SpriteRenderer"}]}]}]})");
+  frames(45);  // 0.75 s
+  auto* mesh = object("Thing/Toy").getComponent<render::MeshRenderer>();
+  auto* sprite = object("Thing/Toy").getComponent<render::SpriteRenderer>();
+  EXPECT_NEAR(mesh->material().getColor("_EmissionColor").r, 3.0f, 1e-3f);
+  EXPECT_NEAR(mesh->material().getColor("_EmissionColor").g, 1.5f, 1e-3f);
+  EXPECT_EQ(sprite->alpha(), 0.25f);
 }
 
 }  // namespace

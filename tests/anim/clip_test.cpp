@@ -102,6 +102,8 @@ TEST(ControllerFile, FaultsNameTheFileThePlaceAndTheReason) {
       {with(R"("defaultState": "C")"), "/defaultState: the name of a state"},
       {with(R"("parameters": [{"name": "P", "type": "float"}])"), "/parameters/0/type: \"bool\" or \"int\""},
       {with(R"("parameters": [{"name": "P", "type": "int", "default": 1.5}])"), "/parameters/0/default: a whole number"},
+      {with(R"("parameters": [{"name": "P", "type": "int", "default": 18446744073709551615}])"),
+       "/parameters/0/default: a whole number of at most"},
       {with(R"("transitions": [{"from": "A", "to": "Z", "exitTime": 1}])"), "/transitions/0/to: the name of a state"},
       {with(R"("transitions": [{"from": "A", "to": "B"}])"), "/transitions/0: \"exitTime\" or at least one condition"},
       {with(R"("transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Q", "equals": 1}]}])"),

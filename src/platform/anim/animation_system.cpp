@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/animator.h"
+#include "platform/anim/particle_system.h"
 
 namespace pl::anim {
 
@@ -14,16 +15,29 @@ static void addOnce(std::vector<engine::Ref<T>>& list, T& item) {
 }
 
 void AnimationSystem::add(Animator& a) { addOnce(animators_, a); }
+void AnimationSystem::add(ParticleSystem& p) { addOnce(particles_, p); }
+
+template <class T>
+static void advanceAll(std::vector<engine::Ref<T>>& list, float dt) {
+  // Events may enable, disable or destroy components: new ones wait for the
+  // next frame, stopped ones are skipped now and dropped after the loop.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    T* item = list[i].get();
+    if (item && item->isActiveAndEnabled()) item->advance(dt);
+  }
+  std::erase_if(list, [](const engine::Ref<T>& r) { return !r || !r->isActiveAndEnabled(); });
+}
 
 void AnimationSystem::animate(float dt) {
-  // Events may enable, disable or destroy animators: new ones wait for the
-  // next frame, stopped ones are skipped now and dropped after the loop.
-  const std::size_t count = animators_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Animator* a = animators_[i].get();
-    if (a && a->isActiveAndEnabled()) a->advance(dt);
-  }
-  std::erase_if(animators_, [](const engine::Ref<Animator>& r) { return !r || !r->isActiveAndEnabled(); });
+  // Animators first: an event that starts a burst sees it move this frame.
+  advanceAll(animators_, dt);
+  advanceAll(particles_, dt);
+}
+
+void AnimationSystem::drawParticles(render::RenderList& list) const {
+  for (const auto& r : particles_)
+    if (const ParticleSystem* p = r.get(); p && p->isActiveAndEnabled()) p->draw(list);
 }
 
 }  // namespace pl::anim

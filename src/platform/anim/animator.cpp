@@ -26,9 +26,19 @@ constexpr int kMaxTransitionsPerFrame = 8;
 constexpr double kMaxPassesPerFrame = 1000;
 }  // namespace
 
-void Animator::onCreate() {
-  if (!controller) return;
+void Animator::onCreate() { bindController(); }
+
+void Animator::setController(engine::Asset<Controller> c) {
+  controller = std::move(c);
+  bindController();
+  if (controller && isActiveAndEnabled()) scene().system<AnimationSystem>().add(*this);
+}
+
+void Animator::bindController() {
   values_.clear();
+  states_.clear();
+  state_ = -1;
+  if (!controller) return;
   for (const auto& p : controller->parameters) values_.push_back(p.defaultValue);
   states_.assign(controller->states.size(), {});
   for (std::size_t i = 0; i < states_.size(); ++i) {
@@ -54,11 +64,10 @@ void Animator::onCreate() {
   enterState(controller->defaultState);
 }
 
+// The animation system drops animators that stop being active and enabled.
 void Animator::onEnable() {
   if (controller) scene().system<AnimationSystem>().add(*this);
 }
-
-void Animator::onDisable() {}
 
 void Animator::setSpeed(float s) { speed = s; }
 
@@ -99,7 +108,14 @@ std::string Animator::currentStateName() const {
   return controller->layer + "." + controller->states[static_cast<std::size_t>(state_)].name;
 }
 
-bool Animator::isInState(const std::string& fullName) const { return !fullName.empty() && currentStateName() == fullName; }
+// Compared piecewise: the game asks every frame, and this allocates nothing.
+bool Animator::isInState(const std::string& fullName) const {
+  if (!controller || state_ < 0) return false;
+  const std::string& layer = controller->layer;
+  const std::string& name = controller->states[static_cast<std::size_t>(state_)].name;
+  return fullName.size() == layer.size() + 1 + name.size() && fullName.starts_with(layer) &&
+         fullName[layer.size()] == '.' && fullName.ends_with(name);
+}
 
 void Animator::play(const std::string& state) {
   if (!controller) return;
@@ -210,6 +226,9 @@ void Animator::advance(float dt) {
     if (!due) break;
     // The time left after the exit point plays in the next state.
     if (rate > 0) remaining = std::max(0.0, remaining - (to - from) / rate);
+    // The state's pose at the moment it is left, so that what the next
+    // state does not animate rests where this one ended.
+    applyPose();
     enterState(due->to);
   }
   if (poseDirty_) applyPose();

@@ -22,6 +22,9 @@ class Animator final : public engine::Component {
   /// Playback speed of the whole controller; 0 freezes it.
   float speed = 1;
 
+  /// Replaces the controller (for animators made from code): parameters take
+  /// their defaults and the default state starts.
+  void setController(engine::Asset<Controller> c);
   /// Playback speed (1 = normal).
   float getSpeed() const { return speed; }
   /// Sets the playback speed; 0 freezes time, state and events.
@@ -50,7 +53,6 @@ class Animator final : public engine::Component {
 
   void onCreate() override;
   void onEnable() override;
-  void onDisable() override;
 
  private:
   struct BoundTrack {
@@ -61,6 +63,7 @@ class Animator final : public engine::Component {
     engine::Asset<Clip> clip;
     std::vector<BoundTrack> tracks;
   };
+  void bindController();
   void enterState(int index);
   bool conditionsHold(const TransitionDef& t) const;
   // Sends the events in (from, to] ([from, to] when includeFrom); false when

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ struct Node {
   float number(float fallback) const { return missing() ? fallback : number(); }
   int integer() const {
     if (!j.is_number_integer()) fail("a whole number");
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > 2147483647ULL) fail("a whole number of at most 2147483647");
     auto v = j.get<long long>();
     if (v < -2147483647LL || v > 2147483647LL) fail("a whole number of at most 2147483647");
     return static_cast<int>(v);

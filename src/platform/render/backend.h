@@ -15,6 +15,7 @@ struct FrameStats {
   uint32_t meshesDrawn = 0;   ///< draw items that passed camera culling
   uint32_t shadowMaps = 0;    ///< shadow maps rendered
   uint32_t lightsUsed = 0;    ///< enabled lights sent to the shaders
+  uint32_t overlayQuads = 0;  ///< interface overlay quads drawn
 };
 
 /// One implementation of the renderer's device side.

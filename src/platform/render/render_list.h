@@ -71,6 +71,15 @@ struct DotDisplayItem {
   uint32_t layer = 1;
 };
 
+/// A screen-space quad of the interface overlay, drawn after post-processing
+/// (never bloomed or tone mapped) in list order, alpha blended.
+struct OverlayQuad {
+  TextureId texture;                       ///< none = white
+  Rect rect;                               ///< pixels from the bottom-left of the frame
+  Rect uv{0, 0, 1, 1};                     ///< part of the texture, x/y from its top-left corner, 0..1
+  Color color = Color::white();            ///< display colour (not linear) × texture; alpha blends
+};
+
 /// Ambient light, reflections and the post-processing of a frame.
 struct Environment {
   Color ambient{0.08f, 0.08f, 0.1f, 1};    ///< flat ambient light, linear
@@ -92,6 +101,7 @@ struct RenderList {
   std::vector<TrailItem> trails;
   std::vector<Billboard> billboards;
   std::vector<DotDisplayItem> dotDisplays;
+  std::vector<OverlayQuad> overlay;        ///< interface quads, drawn last, back to front
   Environment environment;
 
   /// Empties every list, keeping the capacity (and the environment).
@@ -103,6 +113,7 @@ struct RenderList {
     trails.clear();
     billboards.clear();
     dotDisplays.clear();
+    overlay.clear();
   }
 };
 

@@ -75,14 +75,19 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
 }
 
 std::vector<std::uint8_t> Font::rasterize(char32_t codepoint, float size, GlyphMetrics& metrics) const {
+  std::vector<std::uint8_t> out;
+  rasterize(codepoint, size, metrics, out);
+  return out;
+}
+
+void Font::rasterize(char32_t codepoint, float size, GlyphMetrics& metrics, std::vector<std::uint8_t>& out) const {
   metrics = glyph(codepoint, size);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(metrics.width, 0)) *
-                                static_cast<std::size_t>(std::max(metrics.height, 0)));
-  if (out.empty()) return out;
+  out.assign(static_cast<std::size_t>(std::max(metrics.width, 0)) * static_cast<std::size_t>(std::max(metrics.height, 0)),
+             0);
+  if (out.empty()) return;
   float scale = stbtt_ScaleForPixelHeight(&impl_->info, size);
   int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
   stbtt_MakeGlyphBitmap(&impl_->info, out.data(), metrics.width, metrics.height, metrics.width, scale, scale, index);
-  return out;
 }
 
 std::shared_ptr<const Font> defaultFont(engine::Engine& engine) {

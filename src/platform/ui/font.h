@@ -50,6 +50,8 @@ class Font {
   float kerning(char32_t left, char32_t right, float size) const;
   /// Renders the coverage bitmap (width × height bytes) of a glyph at `size`.
   std::vector<std::uint8_t> rasterize(char32_t codepoint, float size, GlyphMetrics& metrics) const;
+  /// The same into `out`, reusing its storage.
+  void rasterize(char32_t codepoint, float size, GlyphMetrics& metrics, std::vector<std::uint8_t>& out) const;
 
  private:
   Font() = default;

@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+
 namespace pl::ui {
 
 PL_REGISTER_COMPONENT(Text) {
@@ -10,6 +11,12 @@ PL_REGISTER_COMPONENT(Text) {
   PL_FIELD(font);
   PL_FIELD(richText);
   PL_FIELD(lineSpacing);
+  PL_MESSAGE(setText);
+}
+
+void Text::styledRuns(float pixelScale, std::vector<StyledRun>& out) const {
+  parseMarkup(text, color, fontSize, richText, out);
+  for (StyledRun& r : out) r.size *= pixelScale;
 }
 
 void Text::setText(std::string value) {

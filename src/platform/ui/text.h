@@ -4,9 +4,12 @@
 // markup. On a dot-matrix canvas the same label is lit into the dot grid.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/object.h"
+#include "platform/ui/ui_fields.h"
 #include "platform/ui/font.h"
+#include "platform/ui/markup.h"
 
 namespace pl::ui {
 
@@ -33,7 +36,7 @@ class Text final : public engine::Component {
   float fontSize = 24;
   /// Colour (multiplied by the markup colour and the panel alpha).
   Color color = Color::white();
-  /// Placement of the lines inside the rectangle (scene value: 0..8, UpperLeft..LowerRight).
+  /// Placement of the lines inside the rectangle (scene: "upperLeft" … "lowerRight" or 0 … 8).
   TextAlignment alignment = TextAlignment::UpperLeft;
   /// TrueType font asset ("fonts/DejaVuSans.ttf"); none = the built-in font.
   engine::Asset<Font> font;
@@ -49,6 +52,10 @@ class Text final : public engine::Component {
   /// Replaces the colour.
   void setColor(Color value) { color = value; }
 
+  /// The text split into styled runs with sizes in pixels (`pixelScale` pixels per canvas unit; the
+  /// label's size and its <size=N> markup both scale).
+  void styledRuns(float pixelScale, std::vector<StyledRun>& out) const;
+
   /// Changes every time the text changes (layout caches compare it).
   unsigned revision() const { return revision_; }
 
@@ -57,3 +64,19 @@ class Text final : public engine::Component {
 };
 
 }  // namespace pl::ui
+
+namespace pl::engine {
+
+/// "upperLeft" … "lowerRight" (or 0 … 8).
+template <>
+struct FieldCodec<ui::TextAlignment> {
+  static void read(ui::TextAlignment& out, const DataNode& n, LoadContext& ctx) {
+    using enum ui::TextAlignment;
+    ui::readUiEnum(out, n, ctx,
+                   {{"upperLeft", UpperLeft}, {"upperCenter", UpperCenter}, {"upperRight", UpperRight},
+                    {"middleLeft", MiddleLeft}, {"middleCenter", MiddleCenter}, {"middleRight", MiddleRight},
+                    {"lowerLeft", LowerLeft}, {"lowerCenter", LowerCenter}, {"lowerRight", LowerRight}});
+  }
+};
+
+}  // namespace pl::engine

@@ -159,6 +159,7 @@ class GlBackend final : public RenderBackend {
   void drawDotDisplays(const RenderList& list, const CameraView& cam, const Mat4& viewProj);
   void drawTransparent(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos);
   void postProcess(const Environment& env);
+  void drawOverlay(const RenderList& list);
   void drawFullscreen() { glBindVertexArray(emptyVao_); glDrawArrays(GL_TRIANGLES, 0, 3); ++stats_.drawCalls; }
   void pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv);
 
@@ -673,6 +674,7 @@ void GlBackend::render(const RenderList& list) {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   postProcess(list.environment);
+  drawOverlay(list);
 
   if (context_.hasWindow()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_.fbo);
@@ -1060,6 +1062,52 @@ void GlBackend::postProcess(const Environment& env) {
   glUniform1f(compExposure_, env.exposure);
   drawFullscreen();
   glEnable(GL_DEPTH_TEST);
+}
+
+// The interface overlay goes straight into the tone-mapped target: its
+// colours are display colours and it takes no part in bloom.
+void GlBackend::drawOverlay(const RenderList& list) {
+  if (list.overlay.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, ldr_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  // Colour blends over the frame; the frame's alpha stays opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUseProgram(colorProgram_);
+  // Pixels from the bottom-left → clip space.
+  const Mat4 ortho = Mat4::orthographic(0, static_cast<float>(width_), 0, static_cast<float>(height_), -1, 1);
+  glUniformMatrix4fv(colorViewProj_, 1, GL_FALSE, ortho.data());
+  glUniform1i(colorTex_, 0);
+  glUniform1f(colorAdditive_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(dynVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  size_t i = 0;
+  while (i < list.overlay.size()) {
+    // One draw per run of quads sharing a texture, keeping the list order.
+    const TextureId tex = list.overlay[i].texture;
+    verts_.clear();
+    for (; i < list.overlay.size() && list.overlay[i].texture == tex; ++i) {
+      const OverlayQuad& q = list.overlay[i];
+      const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
+      // Overlay uvs count from the image's top; uploaded textures have v = 0 at the bottom.
+      const Rect uv{q.uv.x, 1 - q.uv.y - q.uv.height, q.uv.width, q.uv.height};
+      pushQuad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, q.color, uv);
+      ++stats_.overlayQuads;
+    }
+    glBindTexture(GL_TEXTURE_2D, textureHandle(tex, whiteTex_));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(ColorVertex)), verts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+    ++stats_.drawCalls;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 bool GlBackend::readPixels(Image& out) {

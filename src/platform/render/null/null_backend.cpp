@@ -34,6 +34,7 @@ class NullBackend final : public RenderBackend {
       if (meshes_.count(d.mesh.value)) ++stats_.meshesDrawn;
     for (const LightSource& l : list.lights)
       if (l.enabled) ++stats_.lightsUsed;
+    stats_.overlayQuads = static_cast<uint32_t>(list.overlay.size());
   }
   bool readPixels(Image& out) override {
     out.width = width_;

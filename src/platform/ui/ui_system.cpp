@@ -1,0 +1,393 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input_service.h"
+#include "platform/render/render_service.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/markup.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
+
+namespace pl::ui {
+
+namespace {
+
+bool contains(const render::Rect& r, Vec2 p) {
+  const float x0 = std::min(r.x, r.x + r.width), x1 = std::max(r.x, r.x + r.width);
+  const float y0 = std::min(r.y, r.y + r.height), y1 = std::max(r.y, r.y + r.height);
+  return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1;
+}
+
+Vec2 centre(const render::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+// What pointers hit: enabled buttons and enabled images marked as targets, in groups that block input.
+bool pointerTarget(const UiNode& n) {
+  const bool target = (n.button && n.button->enabled()) || (n.image && n.image->enabled() && n.image->raycastTarget);
+  return target && n.blocksInput;
+}
+
+// The LCD's built-in 5 × 7 dot font, scaled by whole dots.
+class DotFontGlyphs final : public GlyphSource {
+ public:
+  static int scaleOf(float size) { return std::max(1, static_cast<int>(std::lround(size / 7.0f))); }
+  GlyphMetrics glyph(char32_t, float size) const override {
+    const int k = scaleOf(size);
+    GlyphMetrics m;
+    m.advance = static_cast<float>(render::DotMatrix::kGlyphAdvance * k);
+    m.width = render::DotMatrix::kGlyphWidth * k;
+    m.height = render::DotMatrix::kGlyphHeight * k;
+    m.offsetX = 0;
+    m.offsetY = -m.height;
+    return m;
+  }
+  float ascent(float size) const override { return static_cast<float>(render::DotMatrix::kGlyphHeight * scaleOf(size)); }
+  float lineHeight(float size) const override {
+    return static_cast<float>((render::DotMatrix::kGlyphHeight + 1) * scaleOf(size));
+  }
+};
+
+}  // namespace
+
+UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {
+  fingerOnInterface_.fill(false);
+  fingerJudged_.fill(~std::uint64_t{0});
+}
+
+UiSystem& uiOf(engine::Scene& scene) { return scene.system<UiSystem>(); }
+
+bool pointerOverInterface(engine::Scene& scene, Vec2 pixel) { return uiOf(scene).pointerOverInterface(pixel); }
+
+bool touchOnInterface(engine::Scene& scene, const input::Touch& touch) { return uiOf(scene).touchOnInterface(touch); }
+
+void UiSystem::setEventSystem(EventSystem* es) { eventSystem_ = es; }
+
+void UiSystem::addCanvas(Canvas& c) {
+  if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+
+Vec2 UiSystem::screenSize() const {
+  engine::Engine& engine = scene_.engine();
+  if (render::Renderer* r = render::rendererOf(engine); r && r->width() > 0 && r->height() > 0)
+    return {static_cast<float>(r->width()), static_cast<float>(r->height())};
+  if (auto* in = engine.service<input::InputService>();
+      in && in->input().screenWidth() > 0 && in->input().screenHeight() > 0)
+    return {static_cast<float>(in->input().screenWidth()), static_cast<float>(in->input().screenHeight())};
+  return {1280, 720};
+}
+
+// ---- layout ----
+
+void UiSystem::walk(engine::Object& o, const render::Rect& parentRect, Vec2 origin, Vec2 scale, const UiNode& parent,
+                    bool root, std::vector<UiNode>& out) {
+  if (!o.activeInHierarchy()) return;
+  // A canvas below another is a tree of its own.
+  if (!root && o.getComponent<Canvas>()) return;
+  UiNode n = parent;
+  n.object = &o;
+  if (const auto* g = o.getComponent<PanelGroup>()) {
+    n.alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
+    n.interactable = n.interactable && g->interactable;
+    n.blocksInput = n.blocksInput && g->blocksInput;
+  }
+  auto* rt = o.getComponent<RectTransform>();
+  render::Rect r = parentRect;
+  if (rt && !root) r = rt->rectIn(parentRect);
+  // The object's scale (x, y) scales it and its children about its pivot.
+  const Vec3 ls = o.transform().localScale();
+  if (ls.x != 1 || ls.y != 1) {
+    const Vec2 pv = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    const Vec2 p{r.x + r.width * pv.x, r.y + r.height * pv.y};
+    origin = {origin.x + scale.x * p.x * (1 - ls.x), origin.y + scale.y * p.y * (1 - ls.y)};
+    scale = {scale.x * ls.x, scale.y * ls.y};
+  }
+  const UiSpace space{origin, scale};
+  n.rect = space.toPixels(r);
+  n.pixelScale = std::fabs(scale.y);
+  if (rt) rt->setScreenRect(n.rect);
+  n.image = o.getComponent<Image>();
+  n.text = o.getComponent<Text>();
+  n.button = o.getComponent<Button>();
+  if (n.button) n.owner = n.button;
+  out.push_back(n);
+  const UiNode self = n;  // `out` may grow: keep a copy for the children
+  for (engine::Object* child : o.children()) walk(*child, r, origin, scale, self, false, out);
+}
+
+const std::vector<UiNode>& UiSystem::layout(Vec2 size) {
+  nodes_.clear();
+  order_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->renderMode != RenderMode::DotMatrix) order_.push_back(c);
+  // Camera canvases first (under the overlay), then by sorting order; ties keep scene order.
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    const int ka = a->renderMode == RenderMode::Camera ? 0 : 1, kb = b->renderMode == RenderMode::Camera ? 0 : 1;
+    if (ka != kb) return ka < kb;
+    return a->sortingOrder < b->sortingOrder;
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+  for (Canvas* c : order_) {
+    render::Rect view{0, 0, size.x, size.y};
+    if (c->renderMode == RenderMode::Camera && c->worldCamera) {
+      if (!c->worldCamera->activeInHierarchy()) continue;
+      view = cameraViewport(*c->worldCamera, size);
+    }
+    const float s = c->scaleFor({view.width, view.height});
+    const render::Rect local{0, 0, view.width / s, view.height / s};
+    if (auto* rt = c->getComponent<RectTransform>()) rt->sizeDelta = {local.width, local.height};
+    UiNode base;
+    base.canvas = c;
+    walk(c->object(), local, {view.x, view.y}, {s, s}, base, true, nodes_);
+  }
+  return nodes_;
+}
+
+// ---- pointers ----
+
+Button* UiSystem::buttonAt(Vec2 pixel) {
+  const auto& nodes = layout(screenSize());
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    const UiNode& n = *it;
+    if (!pointerTarget(n) || !contains(n.rect, pixel)) continue;
+    // The top-most target takes the press; a disabled control swallows it.
+    if (n.owner && n.interactable && n.owner->interactable && n.owner->isActiveAndEnabled()) return n.owner;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool UiSystem::pointerOverInterface(Vec2 pixel) {
+  const auto& nodes = layout(screenSize());
+  for (const UiNode& n : nodes)
+    if (pointerTarget(n) && contains(n.rect, pixel)) return true;
+  return false;
+}
+
+bool UiSystem::touchOnInterface(const input::Touch& touch) {
+  if (touch.fingerId < 0 || touch.fingerId >= input::Input::kMaxTouches) return pointerOverInterface(touch.position);
+  const auto f = static_cast<std::size_t>(touch.fingerId);
+  // A finger is judged once, on the frame it lands, by whoever asks first
+  // (the game in its frame, or the interface's own update after it).
+  const std::uint64_t frame = scene_.time().frameCount;
+  if (touch.phase == input::TouchPhase::Began && fingerJudged_[f] != frame) {
+    fingerJudged_[f] = frame;
+    fingerOnInterface_[f] = pointerOverInterface(touch.position);
+  }
+  return fingerOnInterface_[f];
+}
+
+void UiSystem::updatePointer(std::vector<engine::Ref<Button>>& clicks) {
+  input::Input& in = input::inputOf(scene_.engine());
+  auto began = [&](int finger, Vec2 p) {
+    Button* b = buttonAt(p);
+    std::erase_if(presses_, [&](const Press& pr) { return pr.finger == finger; });
+    if (!b) return;
+    presses_.push_back({finger, b});
+    setSelected(&b->object());
+  };
+  auto ended = [&](int finger, Vec2 p, bool cancelled) {
+    for (auto it = presses_.begin(); it != presses_.end(); ++it) {
+      if (it->finger != finger) continue;
+      // A release over the control it began on clicks it.
+      if (!cancelled && it->button && buttonAt(p) == it->button.get()) clicks.push_back(it->button);
+      presses_.erase(it);
+      return;
+    }
+  };
+  for (const input::Touch& t : in.touches()) {
+    (void)touchOnInterface(t);  // judges fingers the game did not ask about
+    switch (t.phase) {
+      case input::TouchPhase::Began: began(t.fingerId, t.position); break;
+      case input::TouchPhase::Ended: ended(t.fingerId, t.position, false); break;
+      case input::TouchPhase::Cancelled: ended(t.fingerId, t.position, true); break;
+      default: break;
+    }
+  }
+  // Without mouse-as-touch the left button presses on its own finger number.
+  constexpr int kMouseFinger = -1;
+  if (!in.mouseAsTouch()) {
+    if (in.mouseDown(input::MouseButton::Left)) began(kMouseFinger, in.mousePosition());
+    if (in.mouseUp(input::MouseButton::Left)) ended(kMouseFinger, in.mousePosition(), false);
+  }
+  hovered_ = buttonAt(in.mousePosition());
+}
+
+// ---- selection and navigation ----
+
+void UiSystem::setSelected(engine::Object* object) { selected_ = object; }
+
+engine::Object* UiSystem::selected() const { return selected_.get(); }
+
+bool UiSystem::navigate(Vec2 direction) {
+  engine::Object* from = selected();
+  if (!from || (direction.x == 0 && direction.y == 0)) return false;
+  const auto& nodes = layout(screenSize());
+  const UiNode* start = nullptr;
+  for (const UiNode& n : nodes)
+    if (n.object == from) start = &n;
+  if (!start) return false;
+  const float len = direction.length();
+  const Vec2 dir{direction.x / len, direction.y / len};
+  const Vec2 c0 = centre(start->rect);
+  const UiNode* best = nullptr;
+  float bestScore = 0;
+  for (const UiNode& n : nodes) {
+    if (!n.button || !n.button->enabled() || n.object == from || !n.interactable || !n.button->interactable) continue;
+    const Vec2 d = centre(n.rect) - c0;
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 0.5f) continue;
+    // Straight ahead beats off to the side.
+    const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) {
+      best = &n;
+      bestScore = score;
+    }
+  }
+  if (!best) return false;
+  setSelected(best->object);
+  return true;
+}
+
+void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clicks) {
+  input::Input& in = input::inputOf(scene_.engine());
+  struct Settings {
+    std::string_view horizontalAxis = "Horizontal", verticalAxis = "Vertical", submitButton = "Submit";
+    float repeatDelay = 0.5f, repeatRate = 0.1f;
+  } cfg;
+  if (EventSystem* es = eventSystem_.get()) {
+    if (!es->sendNavigation) return;
+    cfg = {es->horizontalAxis, es->verticalAxis, es->submitButton, es->repeatDelay, es->repeatRate};
+  }
+  const input::InputMap& map = in.inputMap();
+  // Without an input map entry the arrow keys and "return" stand in.
+  const float h = map.find(cfg.horizontalAxis) ? in.axisRaw(cfg.horizontalAxis)
+                                               : (in.keyHeld(input::Key::Right) ? 1.0f : 0.0f) -
+                                                     (in.keyHeld(input::Key::Left) ? 1.0f : 0.0f);
+  const float v = map.find(cfg.verticalAxis) ? in.axisRaw(cfg.verticalAxis)
+                                             : (in.keyHeld(input::Key::Up) ? 1.0f : 0.0f) -
+                                                   (in.keyHeld(input::Key::Down) ? 1.0f : 0.0f);
+  Vec2 dir{};
+  if (std::max(std::fabs(h), std::fabs(v)) >= 0.5f) {
+    if (std::fabs(h) >= std::fabs(v)) dir = {h > 0 ? 1.0f : -1.0f, 0};
+    else dir = {0, v > 0 ? 1.0f : -1.0f};
+  }
+  if (dir.x == 0 && dir.y == 0) {
+    heldDirection_ = {};
+  } else if (!(dir == heldDirection_)) {
+    navigate(dir);
+    heldDirection_ = dir;
+    repeatTimer_ = std::max(cfg.repeatDelay, 0.0f);
+  } else {
+    repeatTimer_ -= dt;
+    if (repeatTimer_ <= 0) {
+      navigate(dir);
+      repeatTimer_ = std::max(cfg.repeatRate, 0.02f);
+    }
+  }
+  const bool submit = map.find(cfg.submitButton) ? in.buttonDown(cfg.submitButton) : in.keyDown(input::Key::Return);
+  const bool held = map.find(cfg.submitButton) ? in.button(cfg.submitButton) : in.keyHeld(input::Key::Return);
+  engine::Object* sel = selected();
+  Button* b = sel && sel->activeInHierarchy() ? sel->getComponent<Button>() : nullptr;
+  if (submit && b) clicks.push_back(b);
+  submitHeld_ = held && b ? b : nullptr;
+}
+
+void UiSystem::updateStates() {
+  const engine::Object* sel = selected();
+  for (const UiNode& n : nodes_) {
+    if (!n.button) continue;
+    Button& b = *n.button;
+    ButtonState s = ButtonState::Normal;
+    const bool pressed = submitHeld_.get() == &b ||
+                         std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.button.get() == &b; });
+    if (!b.interactable || !n.interactable) s = ButtonState::Disabled;
+    else if (pressed) s = ButtonState::Pressed;
+    else if (sel == n.object) s = ButtonState::Selected;
+    else if (hovered_.get() == &b) s = ButtonState::Highlighted;
+    b.setState(s);
+  }
+}
+
+// ---- dot-matrix canvases ----
+
+void UiSystem::rasterizeDots(Canvas& canvas) {
+  render::DotMatrix& dots = canvas.dots();
+  dots.clear();
+  dotNodes_.clear();
+  UiNode base;
+  base.canvas = &canvas;
+  const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
+  walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
+  static const DotFontGlyphs dotFont;
+  std::vector<StyledRun>& runs = runs_;
+  TextLayout& placed = placed_;
+  for (const UiNode& n : dotNodes_) {
+    if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
+    const Text& t = *n.text;
+    t.styledRuns(n.pixelScale, runs);
+    const Font* font = t.font.get();
+    std::optional<FontGlyphs> ttf;
+    if (font) ttf.emplace(*font);
+    const GlyphSource& source = ttf ? static_cast<const GlyphSource&>(*ttf) : dotFont;
+    layoutText(source, runs, {n.rect.width, n.rect.height}, t.alignment, t.lineSpacing, placed);
+    for (const PlacedGlyph& g : placed.glyphs) {
+      const float brightness = std::clamp(g.color.a * n.alpha, 0.0f, 1.0f);
+      if (brightness <= 0) continue;
+      const int gx = static_cast<int>(std::lround(n.rect.x + g.box.x));
+      const int top = static_cast<int>(std::lround(n.rect.y + g.box.y + g.box.height));  // y up
+      auto light = [&](int x, int yUp, float b) {
+        const int row = dots.rows() - yUp;
+        if (b > dots.at(x, row)) dots.set(x, row, b);
+      };
+      if (!font) {
+        const int k = DotFontGlyphs::scaleOf(g.size);
+        const char c = g.codepoint < 128 ? static_cast<char>(g.codepoint) : '?';
+        const uint8_t* bits = render::DotMatrix::glyph(c);
+        for (int row = 0; row < render::DotMatrix::kGlyphHeight; ++row)
+          for (int col = 0; col < render::DotMatrix::kGlyphWidth; ++col)
+            if (bits[row] & (1u << (render::DotMatrix::kGlyphWidth - 1 - col)))
+              for (int dy = 0; dy < k; ++dy)
+                for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
+      } else {
+        GlyphMetrics m;
+        font->rasterize(g.codepoint, g.size, m, cover_);
+        const std::vector<std::uint8_t>& cover = cover_;
+        // A dot is lit where the glyph covers a good part of it: LCD dots are on or off.
+        for (int y = 0; y < m.height; ++y)
+          for (int x = 0; x < m.width; ++x)
+            if (cover[static_cast<std::size_t>(y * m.width + x)] >= 96) light(gx + x, top - y, brightness);
+      }
+    }
+  }
+}
+
+void UiSystem::animate(float) {
+  const float dt = scene_.time().unscaledDeltaTime;
+  clicks_.clear();
+  layout(screenSize());
+  updatePointer(clicks_);
+  updateNavigation(dt, clicks_);
+  // Clicks run last: their handlers may change or destroy the interface.
+  for (std::size_t i = 0; i < clicks_.size(); ++i)
+    if (Button* b = clicks_[i].get()) b->click();
+  layout(screenSize());
+  updateStates();
+  for (std::size_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i]->renderMode == RenderMode::DotMatrix && canvases_[i]->isActiveAndEnabled())
+      rasterizeDots(*canvases_[i]);
+}
+
+}  // namespace pl::ui

@@ -1,0 +1,71 @@
+// Physics set-up: Project_Settings applies its values at creation; without
+// it the engine keeps its own defaults. DestroyObject removes its object.
+
+#include "devices/Project_Settings.h"
+#include "devices/device_fixture.h"
+#include "platform/physics/physics_system.h"
+
+using namespace pl;
+
+namespace {
+
+class ProjectSettingsTest : public pl::test::DeviceFixture {};
+
+TEST_F(ProjectSettingsTest, DefaultsAndSceneValuesAreApplied) {
+  struct Case { const char* component; float step, maxTime, scale, bounce, sleep, offset; Vec3 gravity; int iterations; };
+  const Case cases[] = {
+      {R"({"type": "Project_Settings"})", 0.002f, 0.0333333f, 1, 0.05f, 0.01f, 0.0025f, {0, -9.81f, 0}, 7},
+      {R"({"type": "Project_Settings", "init_FixedTimestep": 0.004, "init_MaximumAllowedTime": 0.05,
+          "init_TimeScale": 0.5, "init_Gravity": [0, -9.7, -1.1], "init_BounceTreshold": 0.2,
+          "init_SleepThreshold": 0.02, "init_DefaultContactOffset": 0.005, "init_SolverIterationCount": 12})",
+       0.004f, 0.05f, 0.5f, 0.2f, 0.02f, 0.005f, {0, -9.7f, -1.1f}, 12},
+  };
+  for (const Case& c : cases) {
+    load(std::string(R"({"objects": [{"name": "Settings", "components": [)") + c.component + "]}]}");
+    const auto& t = scene().time();
+    const auto& s = scene().system<physics::PhysicsSystem>().settings();
+    EXPECT_EQ(t.fixedDeltaTime, c.step);
+    EXPECT_EQ(s.fixedStep, c.step);
+    EXPECT_EQ(t.maximumDeltaTime, c.maxTime);
+    EXPECT_EQ(t.timeScale, c.scale);
+    EXPECT_EQ(s.gravity, c.gravity);
+    EXPECT_EQ(s.bounceThreshold, c.bounce);
+    EXPECT_EQ(s.sleepThreshold, c.sleep);
+    EXPECT_EQ(s.contactOffset, c.offset);
+    EXPECT_EQ(s.solverIterations, c.iterations);
+  }
+}
+
+TEST_F(ProjectSettingsTest, ATableWithoutItKeepsTheEngineDefaults) {
+  load(R"({"objects": [{"name": "Floor", "components": [{"type": "BoxCollider"}]}]})");
+  const physics::Settings defaults;
+  const auto& s = scene().system<physics::PhysicsSystem>().settings();
+  EXPECT_EQ(s.bounceThreshold, defaults.bounceThreshold);
+  EXPECT_EQ(s.solverIterations, defaults.solverIterations);
+  EXPECT_EQ(scene().time().fixedDeltaTime, 0.002f);
+}
+
+TEST_F(ProjectSettingsTest, StepsThatWouldStallThePhysicsAreRefusedWithALine) {
+  pl::test::LogCapture log;
+  load(R"({"objects": [{"name": "Settings", "components": [{"type": "Project_Settings",
+      "init_FixedTimestep": 0, "init_MaximumAllowedTime": -1, "init_TimeScale": -2, "init_SolverIterationCount": 0}]}]})");
+  EXPECT_EQ(scene().time().fixedDeltaTime, 0.002f);
+  EXPECT_EQ(scene().time().maximumDeltaTime, 1.0f / 30.0f);
+  EXPECT_EQ(scene().time().timeScale, 1);
+  EXPECT_GE(scene().system<physics::PhysicsSystem>().settings().solverIterations, 1);
+  EXPECT_TRUE(log.contains("init_FixedTimestep"));
+  EXPECT_TRUE(log.contains("Settings"));
+  frames(2);
+  EXPECT_GT(scene().time().stepCount, 0u);
+}
+
+TEST_F(ProjectSettingsTest, DestroyObjectRemovesItsObjectWithItsChildren) {
+  load(R"({"objects": [{"name": "Editor_Only", "components": [{"type": "DestroyObject"}, {"type": "gizmo"}],
+      "children": [{"name": "Child"}]}, {"name": "Keep"}]})");
+  frames(1);
+  EXPECT_EQ(scene().findIncludingInactive("Editor_Only"), nullptr);
+  EXPECT_EQ(scene().findIncludingInactive("Child"), nullptr);
+  EXPECT_NE(scene().find("Keep"), nullptr);
+}
+
+}  // namespace
