@@ -76,7 +76,8 @@ int runWindow(const Options& opt) {
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
 
-  auto last = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
   while (!engine.quitRequested() && window->pollEvents()) {
     if (queue.toggleFullscreen) {
       window->toggleFullscreen();
@@ -89,6 +90,9 @@ int runWindow(const Options& opt) {
     engine.runFrame(dt);
     window->swapBuffers();
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  pl::log::info("window: ", engine.totalFrames(), " frames in ", seconds, " s (",
+                seconds > 0 ? static_cast<double>(engine.totalFrames()) / seconds : 0.0, " fps)");
   return 0;
 }
 

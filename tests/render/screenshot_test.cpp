@@ -29,10 +29,12 @@ constexpr const char* kScene = R"({
 class HeadlessScreenshot : public test::SceneFixture {
  protected:
   static void SetUpTestSuite() {
-    if (!context()) context() = createHeadlessContext(&contextError());
+    if (!context()) context() = createHeadlessContext(&contextError()).release();
   }
-  static std::unique_ptr<GlContext>& context() {
-    static std::unique_ptr<GlContext> c;
+  // Kept for the whole process: closing it unloads the GL driver, whose own
+  // small start-up allocations then show up as leaks of an unknown module.
+  static GlContext*& context() {
+    static GlContext* c = nullptr;
     return c;
   }
   static std::string& contextError() {

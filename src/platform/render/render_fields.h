@@ -37,6 +37,7 @@ void readNamedEnum(E& out, const engine::DataNode& n, engine::LoadContext& ctx,
 
 namespace pl::engine {
 
+/// Light types: "directional", "point", "spot".
 template <>
 struct FieldCodec<render::LightType> {
   static void read(render::LightType& out, const DataNode& n, LoadContext& ctx) {
@@ -45,6 +46,7 @@ struct FieldCodec<render::LightType> {
   }
 };
 
+/// Projections: "perspective", "orthographic".
 template <>
 struct FieldCodec<render::Projection> {
   static void read(render::Projection& out, const DataNode& n, LoadContext& ctx) {
@@ -53,6 +55,7 @@ struct FieldCodec<render::Projection> {
   }
 };
 
+/// Camera clears: "color", "depth", "nothing".
 template <>
 struct FieldCodec<render::ClearMode> {
   static void read(render::ClearMode& out, const DataNode& n, LoadContext& ctx) {
@@ -61,6 +64,7 @@ struct FieldCodec<render::ClearMode> {
   }
 };
 
+/// Blending: "opaque", "alpha", "additive".
 template <>
 struct FieldCodec<render::BlendMode> {
   static void read(render::BlendMode& out, const DataNode& n, LoadContext& ctx) {
@@ -69,6 +73,7 @@ struct FieldCodec<render::BlendMode> {
   }
 };
 
+/// Primitive shapes by name.
 template <>
 struct FieldCodec<render::Shape> {
   static void read(render::Shape& out, const DataNode& n, LoadContext& ctx) {

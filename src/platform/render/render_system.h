@@ -28,28 +28,28 @@ class RenderSystem final : public engine::SceneSystem {
   Environment& environment() { return environment_; }
   const Environment& environment() const { return environment_; }
 
-  /// Active, enabled components, in the order they were enabled (scene order at load).
-  std::span<Camera* const> cameras() const { return cameras_; }
-  std::span<Light* const> lights() const { return lights_; }
-  std::span<MeshRenderer* const> meshRenderers() const { return meshes_; }
-  std::span<SpriteRenderer* const> sprites() const { return sprites_; }
-  std::span<TrailRenderer* const> trails() const { return trails_; }
+  // The active, enabled components, in the order they were enabled (scene order at load).
+  std::span<Camera* const> cameras() const { return cameras_; }               ///< cameras
+  std::span<Light* const> lights() const { return lights_; }                  ///< lights
+  std::span<MeshRenderer* const> meshRenderers() const { return meshes_; }    ///< mesh renderers
+  std::span<SpriteRenderer* const> sprites() const { return sprites_; }       ///< sprite renderers
+  std::span<TrailRenderer* const> trails() const { return trails_; }          ///< trail renderers
 
   /// Adds every active component's submission to `list`, uploading meshes
   /// and textures through `service` on first use.
   void gather(RenderService& service, RenderList& list);
 
-  // ---- used by the components' onEnable / onDisable ----
-  void add(Camera& c) { cameras_.push_back(&c); }
-  void add(Light& c) { lights_.push_back(&c); }
-  void add(MeshRenderer& c) { meshes_.push_back(&c); }
-  void add(SpriteRenderer& c) { sprites_.push_back(&c); }
-  void add(TrailRenderer& c) { trails_.push_back(&c); }
-  void remove(Camera& c) { std::erase(cameras_, &c); }
-  void remove(Light& c) { std::erase(lights_, &c); }
-  void remove(MeshRenderer& c) { std::erase(meshes_, &c); }
-  void remove(SpriteRenderer& c) { std::erase(sprites_, &c); }
-  void remove(TrailRenderer& c) { std::erase(trails_, &c); }
+  // ---- called by the components' onEnable (add) and onDisable (remove) ----
+  void add(Camera& c) { cameras_.push_back(&c); }               ///< a camera starts drawing
+  void add(Light& c) { lights_.push_back(&c); }                 ///< a light switches on
+  void add(MeshRenderer& c) { meshes_.push_back(&c); }          ///< a mesh renderer appears
+  void add(SpriteRenderer& c) { sprites_.push_back(&c); }       ///< a sprite appears
+  void add(TrailRenderer& c) { trails_.push_back(&c); }         ///< a trail appears
+  void remove(Camera& c) { std::erase(cameras_, &c); }          ///< a camera stops drawing
+  void remove(Light& c) { std::erase(lights_, &c); }            ///< a light switches off
+  void remove(MeshRenderer& c) { std::erase(meshes_, &c); }     ///< a mesh renderer goes
+  void remove(SpriteRenderer& c) { std::erase(sprites_, &c); }  ///< a sprite goes
+  void remove(TrailRenderer& c) { std::erase(trails_, &c); }    ///< a trail goes
 
  private:
   engine::Scene& scene_;
