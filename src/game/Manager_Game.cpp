@@ -419,12 +419,10 @@ void Manager_Game::F_InsertCoin_GameStart() {
   }
 }
 
-void Manager_Game::InsertCoin_GameStart() {
-  Loop_AnimDemoPlayfield = false;
-  LCD_Wait_Start_Game = false;
-  Add_Info_To_Array(txt(14), 3);
-  b_InsertCoin_GameStart = true;
-  b_Game = true;
+// Shared by a new game and the return to the attract state: the table is
+// unpaused, emptied of balls and LCD animations, the missions start over and
+// the flippers and plungers are switched on.
+void Manager_Game::clearTableForNewStart() {
   if (b_Pause) Pause_Game();
   destroyBalls();
   destroyLcdAnimations();
@@ -433,6 +431,15 @@ void Manager_Game::InsertCoin_GameStart() {
     if (auto* f = o->getComponent<Flippers>()) f->F_Activate();
   for (Object* o : scene().findAllWithTag("Plunger"))
     if (auto* p = o->getComponent<Spring_Launcher>()) p->F_Activate();
+}
+
+void Manager_Game::InsertCoin_GameStart() {
+  Loop_AnimDemoPlayfield = false;
+  LCD_Wait_Start_Game = false;
+  Add_Info_To_Array(txt(14), 3);
+  b_InsertCoin_GameStart = true;
+  b_Game = true;
+  clearTableForNewStart();
   player_Score = 0;
   Ball_num = 0;
   Number_Of_Ball_On_Board = 0;
@@ -452,14 +459,7 @@ void Manager_Game::InsertCoin_GameStart() {
 void Manager_Game::InitGame_GoToMainMenu() {
   b_InsertCoin_GameStart = true;
   b_Game = false;
-  if (b_Pause) Pause_Game();
-  destroyBalls();
-  destroyLcdAnimations();
-  Init_All_Mission();
-  for (Object* o : scene().findAllWithTag("Flipper"))
-    if (auto* f = o->getComponent<Flippers>()) f->F_Activate();
-  for (Object* o : scene().findAllWithTag("Plunger"))
-    if (auto* p = o->getComponent<Spring_Launcher>()) p->F_Activate();
+  clearTableForNewStart();
   for (Object* o : scene().findAllWithTag("Hole")) call(componentNamed(o, "Hole"), "initHole");
   for (Object* o : scene().findAllWithTag("Hole_Multi"))
     if (auto* k = o->getComponent<MultiBall>()) k->initHole();

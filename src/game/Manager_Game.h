@@ -285,6 +285,7 @@ class Manager_Game final : public pl::engine::Component {
   void toggleKicker();
   void playAsClip(const ClipAsset& clip);
   void playOnce(const ClipAsset& clip);
+  void clearTableForNewStart();
   void destroyBalls();
   void destroyLcdAnimations();
   void sendToList(const std::vector<ObjectRef>& list, const char* message);

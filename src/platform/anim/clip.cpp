@@ -11,26 +11,16 @@ namespace pl::anim {
 
 namespace detail {
 
-namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 void readColor(const Node& n, float* out) {
   constexpr const char* kExpected = "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\"";
   out[0] = out[1] = out[2] = out[3] = 1;
   if (n.j.is_string()) {
-    const std::string s = n.j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') n.fail(kExpected);
-    for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
-      int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-      if (hi < 0 || lo < 0) n.fail(kExpected);
-      out[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
+    Color c;
+    if (!parseHexColor(n.j.get<std::string>(), c)) n.fail(kExpected);
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
     return;
   }
   if (!n.j.is_array() || (n.size() != 3 && n.size() != 4)) n.fail(kExpected);

@@ -20,28 +20,10 @@ bool readNumbers(const DataNode& n, LoadContext& ctx, float* out, std::size_t co
   return true;
 }
 
-namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-}  // namespace
-
 void readColor(Color& out, const DataNode& n, LoadContext& ctx) {
   constexpr const char* kExpected = "a colour [r, g, b] or [r, g, b, a] (0..1) or \"#RRGGBB\" / \"#RRGGBBAA\"";
   if (n.isString()) {
-    std::string_view s = n.asString();
-    if (s.size() != 7 && s.size() != 9) return ctx.fault(n, kExpected);
-    if (s[0] != '#') return ctx.fault(n, kExpected);
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-      int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
-      if (hi < 0 || lo < 0) return ctx.fault(n, kExpected);
-      c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {c[0], c[1], c[2], c[3]};
+    if (!parseHexColor(n.asString(), out)) ctx.fault(n, kExpected);
     return;
   }
   if (n.isArray() && (n.size() == 3 || n.size() == 4)) {

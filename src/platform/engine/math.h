@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace pl {
 
@@ -88,6 +89,10 @@ struct Color {
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
+
+/// Reads "#RRGGBB" or "#RRGGBBAA" (hex digits of either case; alpha 1 when
+/// absent) into `out`; false, leaving `out` alone, for anything else.
+bool parseHexColor(std::string_view text, Color& out);
 
 /// Unit quaternion (x, y, z, w).
 struct Quat {

@@ -9,26 +9,8 @@ namespace pl::ui {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool parseColor(std::string_view v, Color& out) {
-  if (!v.empty() && v[0] == '#') {
-    v.remove_prefix(1);
-    if (v.size() != 6 && v.size() != 8) return false;
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.size(); i += 2) {
-      int hi = hexDigit(v[i]), lo = hexDigit(v[i + 1]);
-      if (hi < 0 || lo < 0) return false;
-      c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = Color{c[0], c[1], c[2], c[3]};
-    return true;
-  }
+  if (!v.empty() && v[0] == '#') return parseHexColor(v, out);
   struct Named {
     std::string_view name;
     Color color;
