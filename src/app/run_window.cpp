@@ -31,14 +31,15 @@ struct EventQueue {
   }
 };
 
-}  // namespace
-
+// The sound device, or null (the service then plays silently) with a log line.
 std::unique_ptr<pl::audio::Backend> openAudio() {
   std::string error;
   if (auto device = pl::audio::OpenAlBackend::openDevice(error)) return device;
   pl::log::warn(error, "; running silent");
   return nullptr;
 }
+
+}  // namespace
 
 int runWindow(const Options& opt) {
   pl::render::WindowOptions wo;
