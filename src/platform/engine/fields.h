@@ -6,11 +6,13 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/data_node.h"
@@ -119,6 +121,30 @@ struct FieldCodec<std::string> {
 bool readNumbers(const DataNode& n, LoadContext& ctx, float* out, std::size_t count, const char* expected);
 /// Colour from [r, g, b] / [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
 void readColor(Color& out, const DataNode& n, LoadContext& ctx);
+
+/// Reads an enum written as one of `names` or as its number; anything else
+/// is a fault that lists both. Codecs of enum fields call it.
+template <class E>
+void readNamedEnum(E& out, const DataNode& n, LoadContext& ctx,
+                   std::initializer_list<std::pair<const char*, E>> names) {
+  if (n.isString()) {
+    for (const auto& [name, value] : names)
+      if (n.asString() == name) {
+        out = value;
+        return;
+      }
+  } else if (n.isInteger()) {
+    for (const auto& [name, value] : names)
+      if (n.asInteger() == static_cast<std::int64_t>(value)) {
+        out = value;
+        return;
+      }
+  }
+  std::string expected = "one of";
+  for (const auto& [name, value] : names)
+    expected += std::string(" \"") + name + "\" (" + std::to_string(static_cast<std::int64_t>(value)) + ")";
+  ctx.fault(n, expected);
+}
 
 template <>
 struct FieldCodec<Vec2> {

@@ -17,22 +17,6 @@ namespace pl::render {
 /// Generated mesh of a MeshRenderer (its "shape" field).
 enum class Shape : uint8_t { Box, Sphere, Cylinder, Capsule, Wedge, Plane, Rail, Ramp };
 
-/// Reads an enum written as one of `names`; faults with the list otherwise.
-template <class E>
-void readNamedEnum(E& out, const engine::DataNode& n, engine::LoadContext& ctx,
-                   std::initializer_list<std::pair<const char*, E>> names) {
-  if (n.isString()) {
-    for (const auto& [name, value] : names)
-      if (n.asString() == name) {
-        out = value;
-        return;
-      }
-  }
-  std::string expected = "one of";
-  for (const auto& entry : names) expected += std::string(" \"") + entry.first + "\"";
-  ctx.fault(n, expected);
-}
-
 }  // namespace pl::render
 
 namespace pl::engine {
@@ -42,7 +26,7 @@ template <>
 struct FieldCodec<render::LightType> {
   static void read(render::LightType& out, const DataNode& n, LoadContext& ctx) {
     using enum render::LightType;
-    render::readNamedEnum(out, n, ctx, {{"directional", Directional}, {"point", Point}, {"spot", Spot}});
+    engine::readNamedEnum(out, n, ctx, {{"directional", Directional}, {"point", Point}, {"spot", Spot}});
   }
 };
 
@@ -51,7 +35,7 @@ template <>
 struct FieldCodec<render::Projection> {
   static void read(render::Projection& out, const DataNode& n, LoadContext& ctx) {
     using enum render::Projection;
-    render::readNamedEnum(out, n, ctx, {{"perspective", Perspective}, {"orthographic", Orthographic}});
+    engine::readNamedEnum(out, n, ctx, {{"perspective", Perspective}, {"orthographic", Orthographic}});
   }
 };
 
@@ -60,7 +44,7 @@ template <>
 struct FieldCodec<render::ClearMode> {
   static void read(render::ClearMode& out, const DataNode& n, LoadContext& ctx) {
     using enum render::ClearMode;
-    render::readNamedEnum(out, n, ctx, {{"color", Color}, {"depth", DepthOnly}, {"nothing", Nothing}});
+    engine::readNamedEnum(out, n, ctx, {{"color", Color}, {"depth", DepthOnly}, {"nothing", Nothing}});
   }
 };
 
@@ -69,7 +53,7 @@ template <>
 struct FieldCodec<render::BlendMode> {
   static void read(render::BlendMode& out, const DataNode& n, LoadContext& ctx) {
     using enum render::BlendMode;
-    render::readNamedEnum(out, n, ctx, {{"opaque", Opaque}, {"alpha", Alpha}, {"additive", Additive}});
+    engine::readNamedEnum(out, n, ctx, {{"opaque", Opaque}, {"alpha", Alpha}, {"additive", Additive}});
   }
 };
 
@@ -78,7 +62,7 @@ template <>
 struct FieldCodec<render::Shape> {
   static void read(render::Shape& out, const DataNode& n, LoadContext& ctx) {
     using enum render::Shape;
-    render::readNamedEnum(out, n, ctx,
+    engine::readNamedEnum(out, n, ctx,
                           {{"box", Box}, {"sphere", Sphere}, {"cylinder", Cylinder}, {"capsule", Capsule},
                            {"wedge", Wedge}, {"plane", Plane}, {"rail", Rail}, {"ramp", Ramp}});
   }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/engine/object.h"
-#include "platform/ui/ui_fields.h"
+#include "platform/engine/fields.h"
 #include "platform/render/dot_matrix.h"
 #include "platform/render/types.h"
 
@@ -75,7 +75,7 @@ template <>
 struct FieldCodec<ui::RenderMode> {
   static void read(ui::RenderMode& out, const DataNode& n, LoadContext& ctx) {
     using enum ui::RenderMode;
-    ui::readUiEnum(out, n, ctx, {{"screenOverlay", ScreenOverlay}, {"camera", Camera}, {"dotMatrix", DotMatrix}});
+    engine::readNamedEnum(out, n, ctx, {{"screenOverlay", ScreenOverlay}, {"camera", Camera}, {"dotMatrix", DotMatrix}});
   }
 };
 
@@ -84,7 +84,7 @@ template <>
 struct FieldCodec<ui::ScaleMode> {
   static void read(ui::ScaleMode& out, const DataNode& n, LoadContext& ctx) {
     using enum ui::ScaleMode;
-    ui::readUiEnum(out, n, ctx,
+    engine::readNamedEnum(out, n, ctx,
                    {{"constantPixelSize", ConstantPixelSize}, {"scaleWithScreenSize", ScaleWithScreenSize}});
   }
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/object.h"
-#include "platform/ui/ui_fields.h"
+#include "platform/engine/fields.h"
 #include "platform/ui/font.h"
 #include "platform/ui/markup.h"
 
@@ -72,7 +72,7 @@ template <>
 struct FieldCodec<ui::TextAlignment> {
   static void read(ui::TextAlignment& out, const DataNode& n, LoadContext& ctx) {
     using enum ui::TextAlignment;
-    ui::readUiEnum(out, n, ctx,
+    engine::readNamedEnum(out, n, ctx,
                    {{"upperLeft", UpperLeft}, {"upperCenter", UpperCenter}, {"upperRight", UpperRight},
                     {"middleLeft", MiddleLeft}, {"middleCenter", MiddleCenter}, {"middleRight", MiddleRight},
                     {"lowerLeft", LowerLeft}, {"lowerCenter", LowerCenter}, {"lowerRight", LowerRight}});
