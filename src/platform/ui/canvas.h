@@ -85,7 +85,7 @@ struct FieldCodec<ui::ScaleMode> {
   static void read(ui::ScaleMode& out, const DataNode& n, LoadContext& ctx) {
     using enum ui::ScaleMode;
     engine::readNamedEnum(out, n, ctx,
-                   {{"constantPixelSize", ConstantPixelSize}, {"scaleWithScreenSize", ScaleWithScreenSize}});
+                          {{"constantPixelSize", ConstantPixelSize}, {"scaleWithScreenSize", ScaleWithScreenSize}});
   }
 };
 

@@ -73,9 +73,9 @@ struct FieldCodec<ui::TextAlignment> {
   static void read(ui::TextAlignment& out, const DataNode& n, LoadContext& ctx) {
     using enum ui::TextAlignment;
     engine::readNamedEnum(out, n, ctx,
-                   {{"upperLeft", UpperLeft}, {"upperCenter", UpperCenter}, {"upperRight", UpperRight},
-                    {"middleLeft", MiddleLeft}, {"middleCenter", MiddleCenter}, {"middleRight", MiddleRight},
-                    {"lowerLeft", LowerLeft}, {"lowerCenter", LowerCenter}, {"lowerRight", LowerRight}});
+                          {{"upperLeft", UpperLeft}, {"upperCenter", UpperCenter}, {"upperRight", UpperRight},
+                           {"middleLeft", MiddleLeft}, {"middleCenter", MiddleCenter}, {"middleRight", MiddleRight},
+                           {"lowerLeft", LowerLeft}, {"lowerCenter", LowerCenter}, {"lowerRight", LowerRight}});
   }
 };
 
