@@ -417,6 +417,7 @@ void Manager_Game::F_InsertCoin_GameStart() {
 // the flippers and plungers are switched on.
 void Manager_Game::clearTableForNewStart() {
   if (b_Pause) Pause_Game();
+  dropAbandonedModes();
   destroyBalls();
   destroyLcdAnimations();
   Init_All_Mission();
@@ -424,6 +425,27 @@ void Manager_Game::clearTableForNewStart() {
     if (auto* f = o->getComponent<Flippers>()) f->F_Activate();
   for (Object* o : scene().findAllWithTag("Plunger"))
     if (auto* p = o->getComponent<Spring_Launcher>()) p->F_Activate();
+}
+
+// What an abandoned game may leave running must not carry into the next one:
+// the tilt lock, a multiball start delay (it would serve balls into the new
+// game) and its camera view, and the kicker still switched by a saved ball's
+// window or by multiball serving (each of those switched it once).
+void Manager_Game::dropAbandonedModes() {
+  b_Tilt = 0;
+  Tilt_Timer = 0;
+  if (TimeToWaitBeforeMultiBallStart || Multi_Ball || Mission_Multi_Ball_Ended)
+    call(camera_Movement, "Camera_MultiBall_Stop");
+  TimeToWaitBeforeMultiBallStart = false;
+  TimerMultiBall = 0;
+  if (b_Respawn_Timer_Ball_Saver) {
+    b_Respawn_Timer_Ball_Saver = false;
+    toggleKicker();
+  }
+  if (Multi_Ball) {
+    Multi_Ball = false;
+    toggleKicker();
+  }
 }
 
 void Manager_Game::InsertCoin_GameStart() {

@@ -286,6 +286,8 @@ class Manager_Game final : public pl::engine::Component {
   void playAsClip(const ClipAsset& clip);
   void playOnce(const ClipAsset& clip);
   void clearTableForNewStart();
+  /// Drops the tilt lock, a pending or running multiball and the kicker switch of the abandoned game.
+  void dropAbandonedModes();
   void destroyBalls();
   void destroyLcdAnimations();
   void sendToList(const std::vector<ObjectRef>& list, const char* message);

@@ -78,7 +78,7 @@ std::string tableJson(const TableOptions& o = {}) {
 }
 
 class ManagerGameTest : public pl::test::SceneFixture {
- protected:
+ public:
   Manager_Game& open(const TableOptions& o = {}) { return openJson(tableJson(o)); }
   Manager_Game& openJson(const std::string& json) {
     load(json, "Table_1");
@@ -418,14 +418,17 @@ TEST_F(ManagerGameTest, ExtraBallAndBallSaverServeAgainWithoutEndingTheBall) {
   EXPECT_TRUE(m.b_Ballout_Part_1) << "no end-of-ball display";
 }
 
-TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
+// A table whose multiball kicker "Kicker" lets balls pass (its box is a trigger).
+std::string kickerTableJson() {
   std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
                                 .extraManagerFields = R"(, "obj_Launcher_MultiBall": "Kicker")"});
   json.insert(json.rfind(']'), R"(, { "name": "Kicker", "tag": "Hole_Multi",
       "components": [{ "type": "BoxCollider", "isTrigger": true }, { "type": "MultiBall" }] })");
-  load(json, "Table_1");
-  frames(1);
-  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  return json;
+}
+
+TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
+  Manager_Game& m = openJson(kickerTableJson());
   auto& box = *object("Kicker").getComponent<pl::physics::BoxCollider>();
   ASSERT_TRUE(m.multiBall);
   m.F_InsertCoin_GameStart();
@@ -438,6 +441,52 @@ TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
   EXPECT_TRUE(box.isTrigger) << "and lets balls pass again after one second";
   m.InitGame_GoToMainMenu();
   EXPECT_TRUE(box.isTrigger);
+}
+
+// A game restarted while the kicker is switched gets it back letting balls pass.
+TEST_F(ManagerGameTest, NewGameSwitchesTheKickerBack) {
+  struct Case { const char* what; void (*switchIt)(Manager_Game&, ManagerGameTest&); };
+  const Case cases[] = {
+      {"saved-ball window", [](Manager_Game& m, ManagerGameTest& t) { m.F_Mode_Ball_Saver_On(-1); t.drainOne(m); }},
+      {"multiball serving", [](Manager_Game& m, ManagerGameTest&) { m.F_MultiBall(); }},
+      {"both", [](Manager_Game& m, ManagerGameTest& t) {
+         m.F_MultiBall();
+         m.F_Mode_Ball_Saver_On(-1);
+         t.drainOne(m);
+       }},
+  };
+  for (const Case& c : cases) {
+    Manager_Game& m = openJson(kickerTableJson());
+    auto& box = *object("Kicker").getComponent<pl::physics::BoxCollider>();
+    m.F_InsertCoin_GameStart();
+    c.switchIt(m, *this);
+    frames(1);
+    m.F_InsertCoin_GameStart();
+    EXPECT_TRUE(box.isTrigger) << c.what;
+    stepSeconds(2);
+    EXPECT_TRUE(box.isTrigger) << c.what << ": nothing switches it again later";
+    EXPECT_EQ(balls(), 1) << c.what;
+  }
+}
+
+TEST_F(ManagerGameTest, NewGameDropsTheTiltLockAndAPendingMultiball) {
+  Manager_Game& m = open();
+  m.F_InsertCoin_GameStart();
+  stepSeconds(3.1);
+  press("t");
+  press("t");
+  ASSERT_EQ(m.b_Tilt, 2);
+  m.F_Mission_MultiBall(1, 2);
+  stepSeconds(1);
+
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(m.b_Tilt, 0);
+  EXPECT_FALSE(m.TimeToWaitBeforeMultiBallStart);
+  stepSeconds(5);
+  EXPECT_FALSE(m.Multi_Ball) << "the old request serves no balls into the new game";
+  EXPECT_EQ(balls(), 1);
+  press("t");
+  EXPECT_EQ(m.b_Tilt, 1) << "nudging works from the first ball";
 }
 
 TEST_F(ManagerGameTest, LampShowsRestartAfterAllButOneEndReportsAndShowZeroFillsItself) {
