@@ -814,6 +814,40 @@ TEST_F(ManagerGameTest, MenuPanelPositionsAndSelectionThroughPauseAndQuit) {
   EXPECT_EQ(selected(), &object("btn_InsertCoin"));
 }
 
+TEST_F(ManagerGameTest, GameOverShowsThePanelWithTheNameEntryOrRestartSelected) {
+  struct Case { bool nameEntry; const char* selected; };
+  const Case cases[] = {{true, "Button_Next_Lead"}, {false, "btn_Restart_Yes"}};
+  for (const Case& c : cases) {
+    std::string json = tableJson({.texts = 17, .spawn = true, .panel = true,
+                                  .extraManagerFields = R"(, "PosGameUI": [14, 22, 0])"});
+    json.insert(json.rfind(']'), R"(, { "name": "PauseAndView", "children": [{ "name": "btn_Mobile_Pause" }] },
+        { "name": "UI_Game_Interface_v2", "children": [{ "name": "Text_Camera" }] })");
+    if (c.nameEntry) json.insert(json.rfind(']'), R"(, { "name": "Button_Next_Lead" })");
+    Manager_Game& m = openJson(json);
+    Object& panel = object("G_UI_Game_Interface_Mobile");
+    m.F_InsertCoin_GameStart();
+    panel.setActive(false);
+    m.tmp_Life = 1;
+    drainOne(m);
+    stepSeconds(5.9);
+    EXPECT_FALSE(panel.activeSelf()) << "the panel waits for the end of the total score";
+    stepSeconds(0.2);
+    EXPECT_FALSE(m.b_Game);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(panel.getComponent<pl::ui::RectTransform>()->getPivot().y, 14.0f);
+    EXPECT_EQ(m.eventSystem->currentSelectedGameObject(), &object(c.selected));
+    EXPECT_FALSE(object("PauseAndView/btn_Mobile_Pause").activeSelf());
+    EXPECT_FALSE(object("UI_Game_Interface_v2/Text_Camera").activeSelf());
+
+    // With the panel shown and nothing selected, the plunger gives the focus back.
+    m.F_Quit_Yes();
+    m.eventSystem->setSelectedGameObject(nullptr);
+    press("return");
+    EXPECT_EQ(m.eventSystem->currentSelectedGameObject(), &object("btn_InsertCoin"));
+    EXPECT_FALSE(m.b_Game) << "on a table with a panel the plunger inserts no coin";
+  }
+}
+
 TEST_F(ManagerGameTest, MissionMessagesAndMultiballServing) {
   std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
                                 .extraManagerFields = R"(, "Deactivate_Obj": ["Target"],
