@@ -16,6 +16,7 @@
 #include "platform/input/keys.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/render/camera_component.h"
 #include "platform/ui/rect_transform.h"
 #include "support/scene_fixture.h"
 
@@ -34,6 +35,7 @@ class MessageProbe : public pl::engine::Component {
   void Disable_Skillshot_Mission() { got.emplace_back("DisableSkillshot"); }
   void Activate_Object() { got.emplace_back("Activate"); }
   void Desactivate_Object() { got.emplace_back("Desactivate"); }
+  void Mission_Fail() { got.emplace_back("MissionFail"); }
   int count(std::string_view m) const { return static_cast<int>(std::count(got.begin(), got.end(), m)); }
 };
 
@@ -45,6 +47,7 @@ PL_REGISTER_COMPONENT(MessageProbe) {
   PL_MESSAGE(Disable_Skillshot_Mission);
   PL_MESSAGE(Activate_Object);
   PL_MESSAGE(Desactivate_Object);
+  PL_MESSAGE(Mission_Fail);
 }
 
 struct TableOptions {
@@ -928,23 +931,53 @@ TEST_F(ManagerGameTest, LcdScreenShowsInLandscapeAndHidesInPortraitOnMovingViews
     in.apply(size);
   });
   load(R"({"objects": [
+    { "name": "Cam", "position": [0, 5, -10], "components": [{ "type": "Camera" }] },
     { "name": "LCD", "active": true },
-    { "name": "Placer", "components": [{ "type": "LCD_Screen", "lCD_Screen": "LCD" }] } ]})");
+    { "name": "Placer", "components": [{ "type": "LCD_Screen", "lCD_Screen": "LCD", "cam": "Cam",
+      "Screen_Position_X": 0.2, "Screen_Position_Y": 0.8, "Screen_Position_Z": 6 }] } ]})");
   frames(1);
   auto& screen = *object("Placer").getComponent<LCD_Screen>();
+  auto& cam = *object("Cam").getComponent<pl::render::Camera>();
+  auto lcdAt = [&](float x, float y) {
+    return pl::positionsEqual(object("LCD").transform().position(), cam.viewportToWorldPoint(pl::Vec3{x, y, 6}));
+  };
   EXPECT_FALSE(screen.OneTime) << "landscape shows the LCD";
   EXPECT_TRUE(object("LCD").activeSelf());
+  EXPECT_TRUE(lcdAt(0.2f, 0.8f)) << "at its scene place in the view";
   width = 600;
   height = 800;
   frames(1);
   EXPECT_FALSE(object("LCD").activeSelf()) << "portrait on a moving view hides it";
   EXPECT_TRUE(screen.OneTime);
+  EXPECT_TRUE(lcdAt(0.5f, 0.8f)) << "centred while hidden";
   width = height = 700;
   frames(1);
   EXPECT_FALSE(object("LCD").activeSelf()) << "a square screen changes nothing";
   width = 800;
   frames(1);
   EXPECT_TRUE(object("LCD").activeSelf());
+  EXPECT_TRUE(lcdAt(0.2f, 0.8f));
+}
+
+TEST_F(ManagerGameTest, LcdAnimationMovesUnderTheLcdContentAndReportsItsFailure) {
+  load(R"({"objects": [
+    { "name": "LCD_Content", "position": [3, 0, 0] },
+    { "name": "Mission", "components": [{ "type": "MessageProbe" }] },
+    { "name": "Anim", "tag": "Led_animation", "position": [1, 2, 3],
+      "components": [{ "type": "Animator" }, { "type": "Anim_On_LCD", "obj_Manager": "Mission" }] },
+    { "name": "Orphan", "components": [{ "type": "Anim_On_LCD" }] } ]})");
+  frames(1);
+  auto& anim = *object("Anim").getComponent<Anim_On_LCD>();
+  anim.MissionStartLCDMobile();
+  EXPECT_EQ(object("Anim").parent(), &object("LCD_Content"));
+  EXPECT_TRUE(pl::positionsEqual(object("LCD_Content/Anim").transform().position(), pl::Vec3{1, 2, 3}))
+      << "the animation keeps its place on screen";
+  object("LCD_Content/Anim").send("Mission_End_Fail");
+  EXPECT_EQ(object("Mission").getComponent<MessageProbe>()->count("MissionFail"), 1);
+  object("Orphan").send("Mission_End_Fail");
+  object("Orphan").send("Pause_Anim");
+  anim.DestoyAnimGameobject();
+  EXPECT_EQ(scene().findWithTag("Led_animation"), nullptr);
 }
 
 }  // namespace
