@@ -77,29 +77,29 @@ void Manager_Game::onCreate() {}
 void Manager_Game::onStart() {
   pl::engine::Scene& sc = scene();
 
-  // 1. The advert banner belongs to the advert service, which this build does not have.
-  // 2.
+  // The top advert banner is the advert service's to show; this build has none.
+
   manager_Input_Setting = getComponent<Manager_Input_Setting>();
-  // 3.
+  // The three LCD lines; the main line shows the opening text until the first message.
   if (Object* o = sc.find("txt_Timer")) Gui_Txt_Timer = o->getComponent<pl::ui::Text>();
   if (Object* o = sc.find("txt_Ball")) Gui_Txt_Info_Ball = o->getComponent<pl::ui::Text>();
   if (Object* o = sc.find("txt_Score")) Gui_Txt_Score = o->getComponent<pl::ui::Text>();
   if (Gui_Txt_Score) Gui_Txt_Score->setText(txt(15));
-  // 4.
+  // The on-screen camera-change label, inside the LCD interface (inactive parts included).
   Object* lcdUi = sc.find("UI_Game_Interface_v2_Lightweight_LCD");
   if (!lcdUi) lcdUi = sc.find("UI_Game_Interface_v2");
   if (lcdUi)
     lcdUi->forEachInTree([&](Object& o) { if (o.name() == "Text_Camera") Mobile_Cam_Txt = &o; }, true);
-  // 5.
+  // The menu panel and its second part, when the scene has them.
   if (Object* o = sc.find("G_UI_Game_Interface_Mobile")) Game_UI = o;
   if (Object* o = sc.find("G_UI_Game_Interface_Mobile_Part2")) Game_UI2 = o;
-  // 6.
+  // The on-screen pause button.
   if (Object* pv = sc.find("PauseAndView"))
     pv->forEachInTree([&](Object& o) { if (o.name() == "btn_Mobile_Pause") Mobile_PauseAndCam = &o; }, true);
-  // 7.
+  // The event system that holds the keyboard and controller selection, unless the scene set one.
   if (!eventSystem)
     if (Object* o = sc.find("EventSystem")) eventSystem = o->getComponent<pl::ui::EventSystem>();
-  // 8.
+  // The panel's buttons and score labels; keyboard focus starts on insert-coin.
   if (Game_UI) {
     if (btn_UI.size() < 3) btn_UI.resize(3);
     btn_UI[0] = sc.find("btn_InsertCoin");
@@ -111,19 +111,15 @@ void Manager_Game::onStart() {
     if (Obj_UI_BestScore)
       Obj_UI_BestScore->setText(std::to_string(pl::prefs::storeOf(engine()).getInt(BestScoreName)));
   }
-  // 9.
+  // Partners: view selector, kicker, audio, ball start point, plungers.
   for (Object* o : sc.findAllWithTag("MainCamera"))
     if (Component* c = componentNamed(o, "Camera_Movement")) camera_Movement = c;
-  // 10.
   if (obj_Launcher_MultiBall) multiBall = obj_Launcher_MultiBall->getComponent<MultiBall>();
-  // 11.
   sound = getComponent<pl::audio::AudioSource>();
-  // 12.
   spawnBall = sc.find("Plunger_Spawn");
-  // 13.
   spring_Launcher.clear();
   for (Object* o : sc.findAllWithTag("Plunger")) spring_Launcher.emplace_back(o->getComponent<Spring_Launcher>());
-  // 14.
+  // Mission registry: object, number and pause switch of each mission, in parallel.
   obj_Managers.clear();
   Missions_Index.clear();
   pause_Mission.clear();
@@ -132,19 +128,17 @@ void Manager_Game::onStart() {
     Missions_Index.push_back(missionIndexOf(o));
     pause_Mission.emplace_back(componentNamed(o, "Pause_Mission"));
   }
-  // 15.
+  // Lamps of the extra ball, the ball saver and the multiplier steps.
   if (obj_Led_ExtraBall) led_ExtraBall = componentNamed(obj_Led_ExtraBall.get(), "ChangeSpriteRenderer");
   if (obj_Led_Ball_Saver) led_Ball_Saver_Renderer = componentNamed(obj_Led_Ball_Saver.get(), "ChangeSpriteRenderer");
   led_Multiplier_Renderer.clear();
   for (const ObjectRef& o : obj_Multiplier_Leds)
     led_Multiplier_Renderer.emplace_back(componentNamed(o.get(), "ChangeSpriteRenderer"));
-  // 16.-17.
   resolveLedShows();
-  // 18.
+  // A multiball serves ReloadNumber balls unless a mission asks for another count.
   tmp_ReloadNumber = ReloadNumber;
-  // 19.
   if (Object* o = sc.find("Pivot_Cam")) pivotCam = componentNamed(o, "CameraSmoothFollow");
-  // 20.
+  // The attract lamp show starts once every component has finished its own set-up.
   startRoutine(WaitToInit());
 }
 
@@ -213,19 +207,18 @@ Bindings bindingsOf(const Manager_Input_Setting* s) {
 void Manager_Game::onFrame(float dt) {
   const Bindings bindings = bindingsOf(manager_Input_Setting.get());
 
-  // 1. Focus recovery.
+  // A direction or the plunger gives keyboard focus back to the panel when nothing is selected.
   if (Game_UI && Game_UI->activeInHierarchy() && !selected()) {
     float h = pl::input::inputOf(engine()).axisRaw("Horizontal");
     if (h == 1.0f || h == -1.0f || pressed(*bindings.Plunger)) SelectLastButton();
   }
-  // 2.-3.
   if (pressed(*bindings.Pause_Game)) F_Pause_Game();
   if (pressed(*bindings.Change_Camera) && camera_Movement) call(camera_Movement, "Selected_Cam");
-  // 4.
+  // While paused only the pause and camera bindings work.
   if (b_Pause) return;
-  // 5.
+  // On tables without a menu panel the plunger inserts the coin.
   if (!Game_UI && !b_Game && pressed(*bindings.Plunger)) F_InsertCoin_GameStart();
-  // 6.-9.
+  // Nudges, the LCD message, the play-mode timers, then the end-of-ball display.
   runTilt(dt);
   runLcdTimer(dt);
   runModeTimers(dt);
@@ -424,6 +417,7 @@ void Manager_Game::F_InsertCoin_GameStart() {
 // the flippers and plungers are switched on.
 void Manager_Game::clearTableForNewStart() {
   if (b_Pause) Pause_Game();
+  dropAbandonedModes();
   destroyBalls();
   destroyLcdAnimations();
   Init_All_Mission();
@@ -431,6 +425,27 @@ void Manager_Game::clearTableForNewStart() {
     if (auto* f = o->getComponent<Flippers>()) f->F_Activate();
   for (Object* o : scene().findAllWithTag("Plunger"))
     if (auto* p = o->getComponent<Spring_Launcher>()) p->F_Activate();
+}
+
+// What an abandoned game may leave running must not carry into the next one:
+// the tilt lock, a multiball start delay (it would serve balls into the new
+// game) and its camera view, and the kicker still switched by a saved ball's
+// window or by multiball serving (each of those switched it once).
+void Manager_Game::dropAbandonedModes() {
+  b_Tilt = 0;
+  Tilt_Timer = 0;
+  if (TimeToWaitBeforeMultiBallStart || Multi_Ball || Mission_Multi_Ball_Ended)
+    call(camera_Movement, "Camera_MultiBall_Stop");
+  TimeToWaitBeforeMultiBallStart = false;
+  TimerMultiBall = 0;
+  if (b_Respawn_Timer_Ball_Saver) {
+    b_Respawn_Timer_Ball_Saver = false;
+    toggleKicker();
+  }
+  if (Multi_Ball) {
+    Multi_Ball = false;
+    toggleKicker();
+  }
 }
 
 void Manager_Game::InsertCoin_GameStart() {

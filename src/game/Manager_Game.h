@@ -130,16 +130,16 @@ class Manager_Game final : public pl::engine::Component {
   std::vector<ObjectRef> obj_Multiplier_Leds;     ///< scene: x2, x4, x6, x8, x10
   std::vector<AnyComponentRef> led_Multiplier_Renderer;
 
-  // ---- ball-lost sequence ----
-  float Time_Ballout_Part_1_BallOut = 2;          ///< scene
+  // ---- end-of-ball display: ball lost, bonus, total score; each part runs while its flag is false ----
+  float Time_Ballout_Part_1_BallOut = 2;          ///< scene: seconds of the ball-lost message
   float tmp_Ballout_Time = 0;
-  bool b_Ballout_Part_1 = true;                   ///< step 1 idle
+  bool b_Ballout_Part_1 = true;
   ClipAsset a_LoseBall;                           ///< scene
-  float Time_Ballout_Part_2_Bonus = 2;            ///< scene
+  float Time_Ballout_Part_2_Bonus = 2;            ///< scene: seconds of the bonus display
   float tmp_Ballout_Time_2 = 0;
   bool b_Ballout_Part_2 = true;
   ClipAsset a_Bonus_Screen;                       ///< scene
-  float Time_Ballout_Part_3_TotalScore = 2;       ///< scene
+  float Time_Ballout_Part_3_TotalScore = 2;       ///< scene: seconds of the total score
   float tmp_Ballout_Time_3 = 0;
   bool b_Ballout_Part_3 = true;
   int GameOverLedAnimation = 0;                   ///< scene
@@ -286,6 +286,8 @@ class Manager_Game final : public pl::engine::Component {
   void playAsClip(const ClipAsset& clip);
   void playOnce(const ClipAsset& clip);
   void clearTableForNewStart();
+  /// Drops the tilt lock, a pending or running multiball and the kicker switch of the abandoned game.
+  void dropAbandonedModes();
   void destroyBalls();
   void destroyLcdAnimations();
   void sendToList(const std::vector<ObjectRef>& list, const char* message);

@@ -16,6 +16,7 @@
 #include "platform/input/keys.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/render/camera_component.h"
 #include "platform/ui/rect_transform.h"
 #include "support/scene_fixture.h"
 
@@ -34,6 +35,7 @@ class MessageProbe : public pl::engine::Component {
   void Disable_Skillshot_Mission() { got.emplace_back("DisableSkillshot"); }
   void Activate_Object() { got.emplace_back("Activate"); }
   void Desactivate_Object() { got.emplace_back("Desactivate"); }
+  void Mission_Fail() { got.emplace_back("MissionFail"); }
   int count(std::string_view m) const { return static_cast<int>(std::count(got.begin(), got.end(), m)); }
 };
 
@@ -45,6 +47,7 @@ PL_REGISTER_COMPONENT(MessageProbe) {
   PL_MESSAGE(Disable_Skillshot_Mission);
   PL_MESSAGE(Activate_Object);
   PL_MESSAGE(Desactivate_Object);
+  PL_MESSAGE(Mission_Fail);
 }
 
 struct TableOptions {
@@ -78,16 +81,48 @@ std::string tableJson(const TableOptions& o = {}) {
 }
 
 class ManagerGameTest : public pl::test::SceneFixture {
- protected:
-  Manager_Game& open(const TableOptions& o = {}) {
-    load(tableJson(o), "Table_1");
+ public:
+  Manager_Game& open(const TableOptions& o = {}) { return openJson(tableJson(o)); }
+  Manager_Game& openJson(const std::string& json) {
+    load(json, "Table_1");
     frames(1);
     return *object("Manager_Game").getComponent<Manager_Game>();
+  }
+  /// Presses and releases `key` within the next frame, and runs that frame.
+  void press(const char* key) {
+    if (!keySourceAdded_) {
+      keySourceAdded_ = true;
+      pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) {
+        for (const std::string& k : pendingKeys_) {
+          pl::input::InputEvent down;
+          down.type = pl::input::InputEvent::Type::KeyDown;
+          down.key = pl::input::keyFromName(k);
+          in.apply(down);
+          pl::input::InputEvent up = down;
+          up.type = pl::input::InputEvent::Type::KeyUp;
+          in.apply(up);
+        }
+        pendingKeys_.clear();
+      });
+    }
+    pendingKeys_.emplace_back(key);
+    frames(1);
   }
   std::string line(const char* name) { return object(name).getComponent<pl::ui::Text>()->getText(); }
   int balls() { return static_cast<int>(scene().findAllWithTag("Ball").size()); }
   void drainOne(Manager_Game& m) { m.gamePlay(scene().findWithTag("Ball")); }
   pl::prefs::Store& prefs() { return pl::prefs::storeOf(engine_); }
+  /// Frames until `done` holds (at most `limit`).
+  template <class F>
+  int framesUntil(F done, int limit = 2000) {
+    int n = 0;
+    while (!done() && n < limit) { frames(1); ++n; }
+    return n;
+  }
+
+ private:
+  bool keySourceAdded_ = false;
+  std::vector<std::string> pendingKeys_;
 };
 
 TEST_F(ManagerGameTest, CoinStartsTheGameAndTheStartTextGivesWayToScoreAndBall) {
@@ -121,6 +156,101 @@ TEST_F(ManagerGameTest, CoinStartsTheGameAndTheStartTextGivesWayToScoreAndBall) 
   frames(1);
   EXPECT_EQ(balls(), 1);
   EXPECT_EQ(m.player_Score, 0);
+}
+
+TEST_F(ManagerGameTest, PlungerKeyInsertsTheCoinOnlyWithoutPanelAndOnlyBetweenGames) {
+  struct Case { bool panel; bool playing; bool starts; const char* why; };
+  const Case cases[] = {
+      {false, false, true, "no panel and no game: the plunger inserts the coin"},
+      {true, false, false, "a table with a menu panel takes the coin from the panel only"},
+      {false, true, false, "a running game is not restarted by the plunger"},
+  };
+  for (const Case& c : cases) {
+    Manager_Game& m = open({.texts = 17, .spawn = true, .panel = c.panel,
+                            .extraManagerFields = R"(, "PosGameUI": [14, 22, 0])"});
+    if (c.playing) {
+      m.F_InsertCoin_GameStart();
+      stepSeconds(3.1);
+    }
+    m.Add_Score(40);
+    press("return");
+    EXPECT_EQ(m.b_Game, c.starts || c.playing) << c.why;
+    EXPECT_EQ(m.player_Score, c.starts ? 0 : 40) << c.why;
+  }
+}
+
+TEST_F(ManagerGameTest, GameStartClearsTheTableAndTakesTheLivesLifeHasNow) {
+  Manager_Game& m = open();
+  m.F_InsertCoin_GameStart();
+  stepSeconds(3.1);
+  prefs().setInt("Extralifes", 1);
+  drainOne(m);
+  stepSeconds(6.1);
+  ASSERT_EQ(m.Life, 4) << "an extra life won in this game";
+  ASSERT_EQ(m.Ball_num, 1);
+
+  m.F_NewBall();
+  m.F_NewBall();
+  Object& anim = scene().createObject("Anim");
+  anim.setTag("Led_animation");
+  anim.addComponent<Anim_On_LCD>();
+  for (int i = 0; i < 4; ++i) m.F_Mode_BONUS_Counter();
+  m.F_Multiplier();
+  m.Add_Score(900);
+  drainOne(m);
+  drainOne(m);
+  drainOne(m);
+  frames(30);
+  ASSERT_FALSE(m.b_Ballout_Part_1) << "the end-of-ball display of ball 2 runs";
+
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(balls(), 1);
+  EXPECT_EQ(m.Number_Of_Ball_On_Board, 1);
+  EXPECT_EQ(scene().findWithTag("Led_animation"), nullptr);
+  EXPECT_EQ(m.player_Score, 0);
+  EXPECT_EQ(m.Ball_num, 0);
+  EXPECT_EQ(m.BONUS_Global_Hit_Counter, 0);
+  EXPECT_EQ(m.multiplier, 1);
+  EXPECT_EQ(m.tmp_Life, 4) << "the lives Life has now, rewards of earlier games included";
+  EXPECT_TRUE(m.b_Ballout_Part_1 && m.b_Ballout_Part_2 && m.b_Ballout_Part_3);
+  EXPECT_EQ(m.tmp_Ballout_Time, 0.0f);
+  stepSeconds(6.1);
+  EXPECT_EQ(balls(), 1) << "the abandoned end-of-ball display serves no ball";
+  EXPECT_EQ(line("txt_Score"), "S:0");
+}
+
+TEST_F(ManagerGameTest, TableOpeningWiresThePanelAndFocusesInsertCoin) {
+  prefs().setInt("BestScore", 777);
+  const std::string json = R"({
+    "templates": { "Ball": { "name": "Ball", "tag": "Ball" } },
+    "objects": [
+      { "name": "EventSystem", "components": [{ "type": "EventSystem", "firstSelected": "Other" }] },
+      { "name": "Manager_Game", "components": [{ "type": "Manager_Game", "ball": "Ball", "PosGameUI": [14, 22, 0] }] },
+      { "name": "G_UI_Game_Interface_Mobile", "components": [{ "type": "RectTransform" }] },
+      { "name": "G_UI_Game_Interface_Mobile_Part2" },
+      { "name": "btn_InsertCoin" }, { "name": "btn_Resume_Game" }, { "name": "btn_Restart_Yes" }, { "name": "Other" },
+      { "name": "Txt_Best_Score_1", "components": [{ "type": "Text" }] },
+      { "name": "Txt_Game_Score_1", "components": [{ "type": "Text" }] },
+      { "name": "UI_Game_Interface_v2", "children": [
+        { "name": "Holder", "active": false, "children": [{ "name": "Text_Camera" }] } ] },
+      { "name": "PauseAndView", "children": [{ "name": "btn_Mobile_Pause", "active": false }] } ]})";
+  Manager_Game& m = openJson(json);
+  EXPECT_EQ(m.Game_UI.get(), &object("G_UI_Game_Interface_Mobile"));
+  EXPECT_EQ(m.Game_UI2.get(), &object("G_UI_Game_Interface_Mobile_Part2"));
+  EXPECT_EQ(m.Mobile_Cam_Txt.get(), &object("UI_Game_Interface_v2/Holder/Text_Camera"))
+      << "the label is found in an inactive part of the interface";
+  EXPECT_EQ(m.Mobile_PauseAndCam.get(), &object("PauseAndView/btn_Mobile_Pause"));
+  ASSERT_EQ(m.btn_UI.size(), 3u);
+  EXPECT_EQ(m.btn_UI[2].get(), &object("btn_Restart_Yes"));
+  EXPECT_EQ(m.eventSystem->currentSelectedGameObject(), &object("btn_InsertCoin"))
+      << "a control selected at opening gives way to insert-coin";
+  EXPECT_EQ(object("Txt_Best_Score_1").getComponent<pl::ui::Text>()->getText(), "777");
+
+  m.Add_Score(50);
+  m.tmp_Bonus_Score = 5;
+  m.Save_Best_Score();
+  EXPECT_EQ(object("Txt_Game_Score_1").getComponent<pl::ui::Text>()->getText(), "55");
+  EXPECT_EQ(prefs().getInt("BestScore"), 777);
 }
 
 TEST_F(ManagerGameTest, DrainedBallsRunTheEndOfBallDisplayThenNextBallThenGameOver) {
@@ -231,6 +361,19 @@ TEST_F(ManagerGameTest, AttractStateAlternatesBestScoreAndIdleTextEveryThreeSeco
   EXPECT_TRUE(m.Loop_AnimDemoPlayfield);
 }
 
+TEST_F(ManagerGameTest, AttractAlternationGoesOnFromWhereItStoppedAfterAGame) {
+  Manager_Game& m = open();
+  m.InitGame_GoToMainMenu();
+  stepSeconds(3.05);
+  ASSERT_EQ(line("txt_Score"), "T16\n0");
+  m.F_InsertCoin_GameStart();
+  m.InitGame_GoToMainMenu();
+  stepSeconds(3.05);
+  EXPECT_EQ(line("txt_Score"), "T4") << "the idle text was due next";
+  stepSeconds(3);
+  EXPECT_EQ(line("txt_Score"), "T16\n0");
+}
+
 TEST_F(ManagerGameTest, MultiplierLadderLightsStepsThenPaysTheSuperBonus) {
   Manager_Game& m = open();
   m.Mulitplier_SuperBonus = 1000;
@@ -278,14 +421,17 @@ TEST_F(ManagerGameTest, ExtraBallAndBallSaverServeAgainWithoutEndingTheBall) {
   EXPECT_TRUE(m.b_Ballout_Part_1) << "no end-of-ball display";
 }
 
-TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
+// A table whose multiball kicker "Kicker" lets balls pass (its box is a trigger).
+std::string kickerTableJson() {
   std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
                                 .extraManagerFields = R"(, "obj_Launcher_MultiBall": "Kicker")"});
   json.insert(json.rfind(']'), R"(, { "name": "Kicker", "tag": "Hole_Multi",
       "components": [{ "type": "BoxCollider", "isTrigger": true }, { "type": "MultiBall" }] })");
-  load(json, "Table_1");
-  frames(1);
-  Manager_Game& m = *object("Manager_Game").getComponent<Manager_Game>();
+  return json;
+}
+
+TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
+  Manager_Game& m = openJson(kickerTableJson());
   auto& box = *object("Kicker").getComponent<pl::physics::BoxCollider>();
   ASSERT_TRUE(m.multiBall);
   m.F_InsertCoin_GameStart();
@@ -300,11 +446,58 @@ TEST_F(ManagerGameTest, SavedBallSwitchesTheKickerForOneSecond) {
   EXPECT_TRUE(box.isTrigger);
 }
 
+// A game restarted while the kicker is switched gets it back letting balls pass.
+TEST_F(ManagerGameTest, NewGameSwitchesTheKickerBack) {
+  struct Case { const char* what; void (*switchIt)(Manager_Game&, ManagerGameTest&); };
+  const Case cases[] = {
+      {"saved-ball window", [](Manager_Game& m, ManagerGameTest& t) { m.F_Mode_Ball_Saver_On(-1); t.drainOne(m); }},
+      {"multiball serving", [](Manager_Game& m, ManagerGameTest&) { m.F_MultiBall(); }},
+      {"both", [](Manager_Game& m, ManagerGameTest& t) {
+         m.F_MultiBall();
+         m.F_Mode_Ball_Saver_On(-1);
+         t.drainOne(m);
+       }},
+  };
+  for (const Case& c : cases) {
+    Manager_Game& m = openJson(kickerTableJson());
+    auto& box = *object("Kicker").getComponent<pl::physics::BoxCollider>();
+    m.F_InsertCoin_GameStart();
+    c.switchIt(m, *this);
+    frames(1);
+    m.F_InsertCoin_GameStart();
+    EXPECT_TRUE(box.isTrigger) << c.what;
+    stepSeconds(2);
+    EXPECT_TRUE(box.isTrigger) << c.what << ": nothing switches it again later";
+    EXPECT_EQ(balls(), 1) << c.what;
+  }
+}
+
+TEST_F(ManagerGameTest, NewGameDropsTheTiltLockAndAPendingMultiball) {
+  Manager_Game& m = open();
+  m.F_InsertCoin_GameStart();
+  stepSeconds(3.1);
+  press("t");
+  press("t");
+  ASSERT_EQ(m.b_Tilt, 2);
+  m.F_Mission_MultiBall(1, 2);
+  stepSeconds(1);
+
+  m.F_InsertCoin_GameStart();
+  EXPECT_EQ(m.b_Tilt, 0);
+  EXPECT_FALSE(m.TimeToWaitBeforeMultiBallStart);
+  stepSeconds(5);
+  EXPECT_FALSE(m.Multi_Ball) << "the old request serves no balls into the new game";
+  EXPECT_EQ(balls(), 1);
+  press("t");
+  EXPECT_EQ(m.b_Tilt, 1) << "nudging works from the first ball";
+}
+
 TEST_F(ManagerGameTest, LampShowsRestartAfterAllButOneEndReportsAndShowZeroFillsItself) {
   std::string json = tableJson({.texts = 17, .spawn = true, .panel = false,
                                 .extraManagerFields = R"(, "AnimDemoPlayfield": 1, "leds_Multi": [
                                   { "obj": [null], "num_pattern": [0] },
-                                  { "obj": ["G1", "G2", "G1"], "num_pattern": [2, 3, 4] } ])"});
+                                  { "obj": ["G1", "G2", "G1"], "num_pattern": [2, 3, 4] },
+                                  { "obj": ["G2"], "num_pattern": [1] } ])"});
   json.insert(json.rfind(']'), R"(, { "name": "M1", "tag": "Missions" }, { "name": "G1", "tag": "Leds_Groups" },
       { "name": "G2", "tag": "Leds_Groups" })");
   load(json, "Table_1");
@@ -314,7 +507,7 @@ TEST_F(ManagerGameTest, LampShowsRestartAfterAllButOneEndReportsAndShowZeroFills
   EXPECT_EQ(m.leds_Multi[0].obj[0].get(), &object("M1"));
   EXPECT_EQ(m.leds_Multi[0].obj[2].get(), &object("G2"));
   EXPECT_EQ(m.tmp_count, 3);
-  EXPECT_EQ(m.HowManyAnimation(), 2);
+  EXPECT_EQ(m.HowManyAnimation(), 3);
   EXPECT_EQ(m.AnimInProgress, 1) << "the attract show started after the first frame";
 
   m.PlayMultiLeds(0);
@@ -323,6 +516,10 @@ TEST_F(ManagerGameTest, LampShowsRestartAfterAllButOneEndReportsAndShowZeroFills
   m.checkGlobalAnimationEnded();
   EXPECT_EQ(m.AnimInProgress, 1) << "N - 1 end reports restart the attract show";
   EXPECT_EQ(m.globAnimCount, 0);
+
+  m.PlayMultiLeds(2);
+  for (int i = 0; i < 5; ++i) m.checkGlobalAnimationEnded();
+  EXPECT_EQ(m.AnimInProgress, 2) << "a show of one entry never restarts by itself";
 }
 
 TEST_F(ManagerGameTest, BallSaverCountdown) {
@@ -347,6 +544,36 @@ TEST_F(ManagerGameTest, BallSaverCountdown) {
   EXPECT_FALSE(m.Ball_Saver_State()) << "a running countdown ends one second after -1";
 }
 
+TEST_F(ManagerGameTest, DebugModeSwitchesDoNothingWhilePaused) {
+  struct Op { const char* name; void (*prepare)(Manager_Game&); void (*call)(Manager_Game&); int (*state)(Manager_Game&); };
+  const Op ops[] = {
+      {"F_ExtraBall", [](Manager_Game&) {}, [](Manager_Game& m) { m.F_ExtraBall(); },
+       [](Manager_Game& m) { return int{m.b_ExtraBall}; }},
+      {"F_Ball_Saver_On", [](Manager_Game&) {}, [](Manager_Game& m) { m.F_Ball_Saver_On(); },
+       [](Manager_Game& m) { return int{m.b_Ball_Saver}; }},
+      {"F_Ball_Saver_Off", [](Manager_Game& m) { m.F_Mode_Ball_Saver_On(-1); },
+       [](Manager_Game& m) { m.F_Ball_Saver_Off(); }, [](Manager_Game& m) { return int{m.b_Ball_Saver}; }},
+      {"F_MultiBall", [](Manager_Game&) {}, [](Manager_Game& m) { m.F_MultiBall(); },
+       [](Manager_Game& m) { return int{m.Multi_Ball}; }},
+      {"F_NewBall", [](Manager_Game&) {}, [](Manager_Game& m) { m.F_NewBall(); },
+       [](Manager_Game& m) { return m.Number_Of_Ball_On_Board; }},
+      {"a coin", [](Manager_Game&) {}, [](Manager_Game& m) { m.F_InsertCoin_GameStart(); },
+       [](Manager_Game& m) { return int{m.b_Game}; }},
+  };
+  for (const Op& op : ops) {
+    Manager_Game& m = open();
+    if (std::string_view(op.name) != "a coin") m.F_InsertCoin_GameStart();
+    op.prepare(m);
+    const int before = op.state(m);
+    m.Pause_Game();
+    op.call(m);
+    EXPECT_EQ(op.state(m), before) << op.name << " while paused";
+    m.Pause_Game();
+    op.call(m);
+    EXPECT_NE(op.state(m), before) << op.name << " when playing";
+  }
+}
+
 TEST_F(ManagerGameTest, RewardsCollectedAtTheDrain) {
   Manager_Game& m = open();
   m.F_InsertCoin_GameStart();
@@ -361,6 +588,72 @@ TEST_F(ManagerGameTest, RewardsCollectedAtTheDrain) {
   EXPECT_EQ(m.tmp_Bonus_Score, 600);
   EXPECT_FALSE(prefs().hasKey("Extralife"));
   EXPECT_FALSE(prefs().hasKey("Multiplier"));
+}
+
+TEST_F(ManagerGameTest, MultiplierRewardCountsForTheBallItEndsOrStaysForASavedBall) {
+  struct Case { bool saved; int reward; int frozen; int bonus; int multiplierAfter; const char* why; };
+  const Case cases[] = {
+      {false, 6, 6, 600, 1, "a drain that ends the ball pays its bonus with the reward"},
+      {false, 14, 10, 1000, 1, "the bonus never uses more than x10"},
+      {true, 4, 4, 0, 4, "after a saved ball the reward stays for the continuing ball"},
+  };
+  for (const Case& c : cases) {
+    Manager_Game& m = open();
+    m.F_InsertCoin_GameStart();
+    stepSeconds(3.1);
+    if (c.saved) m.F_Mode_Ball_Saver_On(-1);
+    m.F_Mode_BONUS_Counter();
+    prefs().setInt("Multiplier", c.reward);
+    drainOne(m);
+    EXPECT_FALSE(prefs().hasKey("Multiplier")) << c.why;
+    EXPECT_EQ(m.multiplier, c.multiplierAfter) << c.why;
+    EXPECT_EQ(m.tmp_Multiplier, c.frozen) << c.why;
+    EXPECT_EQ(m.tmp_Bonus_Score, c.bonus) << c.why;
+    EXPECT_EQ(m.BONUS_Global_Hit_Counter, c.saved ? 1 : 0) << c.why;
+  }
+}
+
+TEST_F(ManagerGameTest, DrainWithOtherBallsLeftOnlyCountsAndCollectsRewards) {
+  Manager_Game& m = open();
+  m.F_InsertCoin_GameStart();
+  stepSeconds(3.1);
+  m.F_NewBall();
+  m.Add_Info_To_Array("MISSION", 3);
+  prefs().setString("ExtraBall", "Enabled");
+  prefs().setString("BallSaver", "Enabled");
+  drainOne(m);
+  EXPECT_EQ(m.Number_Of_Ball_On_Board, 1);
+  EXPECT_EQ(balls(), 1);
+  EXPECT_TRUE(m.ExtraBall_State());
+  EXPECT_TRUE(m.Ball_Saver_State());
+  EXPECT_FALSE(prefs().hasKey("ExtraBall"));
+  EXPECT_FALSE(prefs().hasKey("BallSaver"));
+  EXPECT_EQ(line("txt_Score"), "MISSION") << "no message of its own";
+  EXPECT_TRUE(m.b_Ballout_Part_1);
+  EXPECT_EQ(m.Ball_num, 0);
+  EXPECT_EQ(m.tmp_Life, 3);
+}
+
+TEST_F(ManagerGameTest, EachEndOfBallPartStartsTheNextInTheFrameItEnds) {
+  Manager_Game& m = open();
+  m.F_InsertCoin_GameStart();
+  stepSeconds(3.1);
+  m.F_Mode_BONUS_Counter();
+  drainOne(m);
+  const int part1 = framesUntil([&] { return m.b_Ballout_Part_1; });
+  EXPECT_FALSE(m.b_Ballout_Part_2);
+  EXPECT_EQ(m.tmp_Ballout_Time_2, kFrame) << "the bonus part's timer already ran in that frame";
+  EXPECT_EQ(line("txt_Score"), "T5\n1T6100 x \n1T7");
+  EXPECT_EQ(m.player_Score, 100);
+  const int part2 = framesUntil([&] { return m.b_Ballout_Part_2; });
+  EXPECT_FALSE(m.b_Ballout_Part_3);
+  EXPECT_EQ(m.tmp_Ballout_Time_3, kFrame);
+  EXPECT_EQ(line("txt_Score"), "T8\n100");
+  const int part3 = framesUntil([&] { return m.b_Ballout_Part_3; });
+  EXPECT_EQ(part2 + 1, part1) << "equal lengths: the later part had its first frame already";
+  EXPECT_EQ(part3, part2);
+  EXPECT_EQ(line("txt_Score"), "T9");
+  EXPECT_EQ(balls(), 1);
 }
 
 // Sums and products that must not wrap, and scene lists that are too short.
@@ -458,21 +751,6 @@ TEST_F(ManagerGameTest, SceneCheckNamesEachBrokenLimit) {
 }
 
 TEST_F(ManagerGameTest, KeysNudgeTiltPauseAndStartOnTablesWithoutPanel) {
-  std::vector<std::string> pending;
-  pl::input::inputServiceOf(engine_).addSource([&](pl::input::Input& in) {
-    for (const std::string& k : pending) {
-      pl::input::InputEvent down;
-      down.type = pl::input::InputEvent::Type::KeyDown;
-      down.key = pl::input::keyFromName(k);
-      in.apply(down);
-      pl::input::InputEvent up = down;
-      up.type = pl::input::InputEvent::Type::KeyUp;
-      in.apply(up);
-    }
-    pending.clear();
-  });
-  auto press = [&](const char* key) { pending.emplace_back(key); frames(1); };
-
   Manager_Game& m = open();
   press("t");
   EXPECT_EQ(m.b_Tilt, 0) << "no nudge without a game";
@@ -537,6 +815,40 @@ TEST_F(ManagerGameTest, MenuPanelPositionsAndSelectionThroughPauseAndQuit) {
   EXPECT_FALSE(m.b_Game);
   EXPECT_EQ(pivotY(), 0.0f);
   EXPECT_EQ(selected(), &object("btn_InsertCoin"));
+}
+
+TEST_F(ManagerGameTest, GameOverShowsThePanelWithTheNameEntryOrRestartSelected) {
+  struct Case { bool nameEntry; const char* selected; };
+  const Case cases[] = {{true, "Button_Next_Lead"}, {false, "btn_Restart_Yes"}};
+  for (const Case& c : cases) {
+    std::string json = tableJson({.texts = 17, .spawn = true, .panel = true,
+                                  .extraManagerFields = R"(, "PosGameUI": [14, 22, 0])"});
+    json.insert(json.rfind(']'), R"(, { "name": "PauseAndView", "children": [{ "name": "btn_Mobile_Pause" }] },
+        { "name": "UI_Game_Interface_v2", "children": [{ "name": "Text_Camera" }] })");
+    if (c.nameEntry) json.insert(json.rfind(']'), R"(, { "name": "Button_Next_Lead" })");
+    Manager_Game& m = openJson(json);
+    Object& panel = object("G_UI_Game_Interface_Mobile");
+    m.F_InsertCoin_GameStart();
+    panel.setActive(false);
+    m.tmp_Life = 1;
+    drainOne(m);
+    stepSeconds(5.9);
+    EXPECT_FALSE(panel.activeSelf()) << "the panel waits for the end of the total score";
+    stepSeconds(0.2);
+    EXPECT_FALSE(m.b_Game);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(panel.getComponent<pl::ui::RectTransform>()->getPivot().y, 14.0f);
+    EXPECT_EQ(m.eventSystem->currentSelectedGameObject(), &object(c.selected));
+    EXPECT_FALSE(object("PauseAndView/btn_Mobile_Pause").activeSelf());
+    EXPECT_FALSE(object("UI_Game_Interface_v2/Text_Camera").activeSelf());
+
+    // With the panel shown and nothing selected, the plunger gives the focus back.
+    m.F_Quit_Yes();
+    m.eventSystem->setSelectedGameObject(nullptr);
+    press("return");
+    EXPECT_EQ(m.eventSystem->currentSelectedGameObject(), &object("btn_InsertCoin"));
+    EXPECT_FALSE(m.b_Game) << "on a table with a panel the plunger inserts no coin";
+  }
 }
 
 TEST_F(ManagerGameTest, MissionMessagesAndMultiballServing) {
@@ -619,23 +931,53 @@ TEST_F(ManagerGameTest, LcdScreenShowsInLandscapeAndHidesInPortraitOnMovingViews
     in.apply(size);
   });
   load(R"({"objects": [
+    { "name": "Cam", "position": [0, 5, -10], "components": [{ "type": "Camera" }] },
     { "name": "LCD", "active": true },
-    { "name": "Placer", "components": [{ "type": "LCD_Screen", "lCD_Screen": "LCD" }] } ]})");
+    { "name": "Placer", "components": [{ "type": "LCD_Screen", "lCD_Screen": "LCD", "cam": "Cam",
+      "Screen_Position_X": 0.2, "Screen_Position_Y": 0.8, "Screen_Position_Z": 6 }] } ]})");
   frames(1);
   auto& screen = *object("Placer").getComponent<LCD_Screen>();
+  auto& cam = *object("Cam").getComponent<pl::render::Camera>();
+  auto lcdAt = [&](float x, float y) {
+    return pl::positionsEqual(object("LCD").transform().position(), cam.viewportToWorldPoint(pl::Vec3{x, y, 6}));
+  };
   EXPECT_FALSE(screen.OneTime) << "landscape shows the LCD";
   EXPECT_TRUE(object("LCD").activeSelf());
+  EXPECT_TRUE(lcdAt(0.2f, 0.8f)) << "at its scene place in the view";
   width = 600;
   height = 800;
   frames(1);
   EXPECT_FALSE(object("LCD").activeSelf()) << "portrait on a moving view hides it";
   EXPECT_TRUE(screen.OneTime);
+  EXPECT_TRUE(lcdAt(0.5f, 0.8f)) << "centred while hidden";
   width = height = 700;
   frames(1);
   EXPECT_FALSE(object("LCD").activeSelf()) << "a square screen changes nothing";
   width = 800;
   frames(1);
   EXPECT_TRUE(object("LCD").activeSelf());
+  EXPECT_TRUE(lcdAt(0.2f, 0.8f));
+}
+
+TEST_F(ManagerGameTest, LcdAnimationMovesUnderTheLcdContentAndReportsItsFailure) {
+  load(R"({"objects": [
+    { "name": "LCD_Content", "position": [3, 0, 0] },
+    { "name": "Mission", "components": [{ "type": "MessageProbe" }] },
+    { "name": "Anim", "tag": "Led_animation", "position": [1, 2, 3],
+      "components": [{ "type": "Animator" }, { "type": "Anim_On_LCD", "obj_Manager": "Mission" }] },
+    { "name": "Orphan", "components": [{ "type": "Anim_On_LCD" }] } ]})");
+  frames(1);
+  auto& anim = *object("Anim").getComponent<Anim_On_LCD>();
+  anim.MissionStartLCDMobile();
+  EXPECT_EQ(object("Anim").parent(), &object("LCD_Content"));
+  EXPECT_TRUE(pl::positionsEqual(object("LCD_Content/Anim").transform().position(), pl::Vec3{1, 2, 3}))
+      << "the animation keeps its place on screen";
+  object("LCD_Content/Anim").send("Mission_End_Fail");
+  EXPECT_EQ(object("Mission").getComponent<MessageProbe>()->count("MissionFail"), 1);
+  object("Orphan").send("Mission_End_Fail");
+  object("Orphan").send("Pause_Anim");
+  anim.DestoyAnimGameobject();
+  EXPECT_EQ(scene().findWithTag("Led_animation"), nullptr);
 }
 
 }  // namespace
