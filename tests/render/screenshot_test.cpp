@@ -1,6 +1,9 @@
-// A small scene drawn by the GL backend on a headless EGL context: a lit
-// lamp's emissive insert is measurably brighter than the dark one.
+// Scenes drawn by the GL backend on a headless EGL context: a lit lamp's
+// emissive insert is measurably brighter than the dark one, and frames drawn
+// one after another come out the same.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/render/gl_context.h"
 #include "platform/render/light_component.h"
@@ -75,6 +78,44 @@ TEST_F(HeadlessScreenshot, LitLampIsBrighterThanDark) {
   const double lit = centreBrightness(service.renderer());
   EXPECT_GT(service.renderer().stats().drawCalls, 0u);
   EXPECT_GT(lit, dark + 40) << "dark " << dark << ", lit " << lit;
+}
+
+// The LCD panel, the sprites and the overlay share one stream buffer. Frame
+// after frame, a small upload (the panel) must not leave it too short for the
+// sprites of the next frame: every frame reads back cleanly and the same.
+TEST_F(HeadlessScreenshot, LcdAndSpritesDrawTheSameFrameAfterFrame) {
+  if (!context()) GTEST_SKIP() << "no headless EGL context on this machine: " << contextError();
+  GlOptions options;
+  options.samples = 1;
+  auto backend = createGlBackend(*context(), kWidth, kHeight, options);
+  ASSERT_NE(backend, nullptr);
+  Renderer renderer(std::move(backend));
+
+  DotMatrix lcd(32, 8);
+  lcd.drawTextCentered(0, "88");
+  RenderList list;
+  CameraView cam;
+  cam.position = {0, 0, -3};
+  list.cameras.push_back(cam);
+  DotDisplayItem panel;
+  panel.matrix = &lcd;
+  panel.world = Mat4::translation({0, 0.6f, 0});
+  panel.size = {2, 0.5f};
+  list.dotDisplays.push_back(panel);
+  for (int i = 0; i < 40; ++i) {
+    SpriteItem s;
+    s.world = Mat4::translation({-1.5f + 0.075f * static_cast<float>(i), -0.6f, 0});
+    s.size = {0.05f, 0.3f};
+    list.sprites.push_back(s);
+  }
+
+  std::vector<Image> frames(3);
+  for (Image& img : frames) {
+    renderer.render(list);
+    ASSERT_TRUE(renderer.readPixels(img)) << "a GL error while drawing the frame";
+  }
+  EXPECT_EQ(frames[0].pixels, frames[1].pixels);
+  EXPECT_EQ(frames[0].pixels, frames[2].pixels);
 }
 
 }  // namespace

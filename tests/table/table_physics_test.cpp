@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera_component.h"
 #include "support/scene_fixture.h"
 
 namespace pl {
@@ -133,6 +135,35 @@ TEST_F(CometPhysics, FullPlungerPullSendsTheBallRoundTheArch) {
   EXPECT_LT(minX, -1.5f);
   // The door closed behind the ball.
   EXPECT_FALSE(object("Lane_Door").getComponent<physics::BoxCollider>()->isTrigger);
+}
+
+// On a touch screen the plunger is pulled by holding a finger on its knob
+// (the touch area "Mobile_Collider") and launched by lifting it.
+TEST_F(CometPhysics, FingerOnThePlungerKnobPullsAndLaunches) {
+  object("Lane_Door").getComponent<physics::BoxCollider>()->setEnabled(true);
+  Object& ball = ballAt(2.405f, -4.3f);
+  runUntil(3.5f, [] { return false; });
+  auto* camera = render::Camera::main(scene());
+  ASSERT_NE(camera, nullptr);
+  const Vec3 knob = camera->worldToScreenPoint(object("Mobile_Collider").transform().position());
+  // Touch events go in through an event source, as the window's do, so the
+  // frame that reads them sees them begin.
+  std::vector<input::InputEvent> pending{input::InputEvent::screenSize(1280, 720),
+                                         input::InputEvent::touch(input::InputEvent::Type::TouchDown, 1, {knob.x, knob.y})};
+  input::inputServiceOf(engine_).addSource([&pending](input::Input& in) {
+    for (const auto& e : pending) in.apply(e);
+    pending.clear();
+  });
+  runUntil(0.8f, [] { return false; });
+  EXPECT_LT(object("Plunger").transform().localPosition().z, -0.3f) << "the rod is pulled back";
+  pending.push_back(input::InputEvent::touch(input::InputEvent::Type::TouchUp, 1, {knob.x, knob.y}));
+  float maxZ = -10;
+  runUntil(1.5f, [&] {
+    if (scene().find("Ball") == nullptr) return true;
+    maxZ = std::max(maxZ, local(ball).z);
+    return false;
+  });
+  EXPECT_GT(maxZ, 3.0f) << "launched up the lane";
 }
 
 }  // namespace

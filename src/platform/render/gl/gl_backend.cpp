@@ -157,6 +157,7 @@ class GlBackend final : public RenderBackend {
   void renderCamera(const RenderList& list, const CameraView& cam);
   void drawOpaque(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos);
   void drawDotDisplays(const RenderList& list, const CameraView& cam, const Mat4& viewProj);
+  void uploadDynamicVertices();
   void drawTransparent(const RenderList& list, const CameraView& cam, const Mat4& viewProj, Vec3 camPos);
   void postProcess(const Environment& env);
   void drawOverlay(const RenderList& list);
@@ -853,6 +854,19 @@ void GlBackend::pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv) {
   verts_.insert(verts_.end(), {va, vb, vc, va, vc, vd});
 }
 
+// The one way verts_ reaches the shared stream buffer: it only grows, so a
+// small upload (an LCD quad) never leaves it shorter than the size the next
+// large one (the frame's sprites) writes into.
+void GlBackend::uploadDynamicVertices() {
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  const size_t bytes = verts_.size() * sizeof(ColorVertex);
+  if (bytes > dynCapacity_) {
+    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+}
+
 void GlBackend::drawDotDisplays(const RenderList& list, const CameraView& cam, const Mat4& viewProj) {
   if (list.dotDisplays.empty()) return;
   glUseProgram(dotProgram_);
@@ -872,9 +886,7 @@ void GlBackend::drawDotDisplays(const RenderList& list, const CameraView& cam, c
     const Mat4& w = item.world;
     pushQuad(w.transformPoint({-hw, -hh, 0}), w.transformPoint({hw, -hh, 0}), w.transformPoint({hw, hh, 0}),
              w.transformPoint({-hw, hh, 0}), Color::white(), Rect{});
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(ColorVertex)), verts_.data(),
-                 GL_STREAM_DRAW);
+    uploadDynamicVertices();
     glUniform2f(dotGrid_, static_cast<float>(dm.columns()), static_cast<float>(dm.rows()));
     glUniform3f(dotOn_, item.onColor.r, item.onColor.g, item.onColor.b);
     glUniform3f(dotOff_, item.offColor.r, item.offColor.g, item.offColor.b);
@@ -977,13 +989,7 @@ void GlBackend::drawTransparent(const RenderList& list, const CameraView& cam, c
   }
   if (verts_.empty()) return;
 
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  size_t bytes = verts_.size() * sizeof(ColorVertex);
-  if (bytes > dynCapacity_) {
-    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+  uploadDynamicVertices();
   glUseProgram(colorProgram_);
   glUniformMatrix4fv(colorViewProj_, 1, GL_FALSE, viewProj.data());
   glUniform1i(colorTex_, 0);
@@ -1084,7 +1090,6 @@ void GlBackend::drawOverlay(const RenderList& list) {
   glUniform1f(colorAdditive_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(dynVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   size_t i = 0;
   while (i < list.overlay.size()) {
     // One draw per run of quads sharing a texture, keeping the list order.
@@ -1099,8 +1104,7 @@ void GlBackend::drawOverlay(const RenderList& list) {
       ++stats_.overlayQuads;
     }
     glBindTexture(GL_TEXTURE_2D, textureHandle(tex, whiteTex_));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(ColorVertex)), verts_.data(),
-                 GL_STREAM_DRAW);
+    uploadDynamicVertices();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
     ++stats_.drawCalls;
   }

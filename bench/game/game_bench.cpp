@@ -1,0 +1,98 @@
+// The game on the Comet table, headless: how many times faster than real
+// time autoplay runs (on the one core the engine uses), and how many frames
+// pass from a flipper key going down to the bat starting to move.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/autoplay.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/input/input_service.h"
+#include "platform/physics/hinge_joint.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::unique_ptr<pl::engine::Engine> loadComet(std::uint64_t seed) {
+  pl::engine::EngineConfig config;
+  config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
+  config.fixedFrameTime = kFrame;
+  config.seed = seed;
+  auto engine = std::make_unique<pl::engine::Engine>(config);
+  auto r = pl::engine::loadSceneByName(*engine, "Table_Comet");
+  if (!r.ok()) return nullptr;
+  engine->setScene(std::move(r.scene));
+  return engine;
+}
+
+void quietLog() {
+  pl::log::setSink([](pl::log::Level, std::string_view, void*) {}, nullptr);
+}
+
+// One minute of autoplay per iteration; the counter is simulated seconds per wall second.
+void BM_AutoplayMinute(benchmark::State& state) {
+  quietLog();
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = loadComet(seed++);
+    if (!engine) {
+      state.SkipWithError("Table_Comet did not load");
+      return;
+    }
+    pinlight::Autoplayer player(*engine, seed);
+    player.attach();
+    state.ResumeTiming();
+    engine->runFor(60);
+  }
+  state.counters["x_real_time"] =
+      benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The key goes down between two frames. The frame that reads it sets the
+// flipper's motor in its per-frame work, after that frame's physics steps;
+// the first physics step of the next frame moves the bat. Counted: frames
+// after the one that read the key until the bat has moved.
+void BM_FlipperKeyLatency(benchmark::State& state) {
+  quietLog();
+  double frames = 0;
+  for (auto _ : state) {
+    auto engine = loadComet(1);
+    if (!engine) {
+      state.SkipWithError("Table_Comet did not load");
+      return;
+    }
+    pl::engine::Object* bat = engine->scene()->find("Flipper_Left");
+    auto* hinge = bat ? bat->getComponent<pl::physics::HingeJoint>() : nullptr;
+    if (!hinge) {
+      state.SkipWithError("no Flipper_Left with a hinge");
+      return;
+    }
+    bat->send("F_Activate");
+    for (int i = 0; i < 30; ++i) engine->runFrame(kFrame);
+    const float rest = hinge->angle();
+    pl::input::inputOf(*engine).apply(pl::input::InputEvent::keyDown(pl::input::Key::LeftShift));
+    int n = 0;
+    while (n < 60 && std::fabs(hinge->angle() - rest) < 1e-3f) {
+      engine->runFrame(kFrame);
+      ++n;
+    }
+    frames = n;
+  }
+  state.counters["frames"] = frames - 1;
+  state.counters["ms_at_60fps"] = (frames - 1) * 1000.0 / 60.0;
+}
+BENCHMARK(BM_FlipperKeyLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

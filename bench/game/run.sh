@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs bench_game on one core and writes bench/results/game.csv.
+# Usage: bench/game/run.sh [BUILD_DIR]
+set -euo pipefail
+build=${1:-build}
+out=bench/results/game.csv
+mkdir -p bench/results
+json=$(taskset -c 0 "$build/bench_game" --benchmark_format=json 2>/dev/null)
+python3 - "$json" > "$out" <<'PY'
+import json, sys
+data = json.loads(sys.argv[1])
+load = open("/proc/loadavg").read().split()[0]
+print(f"# {data['context']['date']} bench_game on one core (taskset -c 0), load average {load}")
+print("benchmark,wall_ms_per_iteration,x_real_time,flipper_latency_frames,flipper_latency_ms_at_60fps")
+for b in data["benchmarks"]:
+    print(f"{b['name']},{b['real_time']:.1f},{b.get('x_real_time', '')},{b.get('frames', '')},{b.get('ms_at_60fps', '')}")
+PY
+cat "$out"
