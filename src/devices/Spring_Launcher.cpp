@@ -145,29 +145,34 @@ void Spring_Launcher::setRodZ(float z) {
 }
 
 void Spring_Launcher::onFrame(float dt) {
-  // 1. Nothing runs without a ball resting on the plunger.
+  // Nothing runs without a ball resting on the plunger: the rod stays where
+  // it is and the activation delay and the tilt kick wait for the next ball.
   if (!rb_Ball) {
     if (Mobile_Collider_zl && Mobile_Collider_zl->activeSelf()) Mobile_Collider_zl->setActive(false);
     return;
   }
   if (Mobile_Collider_zl && !Mobile_Collider_zl->activeSelf()) Mobile_Collider_zl->setActive(true);
 
-  // 2. Touches on the plunger's touch areas hold it; any ended touch lets go.
+  // A touch that lands on one of the plunger's touch areas holds it; a press
+  // on an interface control is not a table touch. Any finger lifted anywhere,
+  // on a control too, lets go.
   const pl::input::Input& in = pl::input::inputOf(engine());
   for (const pl::input::Touch& t : in.touches()) {
-    if (pl::ui::touchOnInterface(scene(), t)) continue;  // a press on a control, not the table
-    if (t.phase == TouchPhase::Began && pl::devices::hitsPlungerTouchArea(*this, t.position)) b_touch = true;
+    if (t.phase == TouchPhase::Began && !pl::ui::touchOnInterface(scene(), t) &&
+        pl::devices::hitsPlungerTouchArea(*this, t.position))
+      b_touch = true;
     if (t.phase == TouchPhase::Ended) b_touch = false;
   }
 
-  // 3. Automatic shot.
+  // Automatic variant: one press fires the fixed shot.
   if (Activate && Auto_Mode && (bindingPressed() || b_touch)) {
     Ball_AddForceExplosion();
     if (!b_Debug) askCamera("PlayIdle");
     F_Desactivate();
   }
 
-  // 4. Manual plunger.
+  // Manual plunger: held, the rod is pulled and the energy follows its depth;
+  // let go, it snaps back and the launch fires when it is at rest again.
   if (Activate && !Auto_Mode) {
     float z = rodZ();
     if (bindingHeld() || b_touch) {
@@ -189,14 +194,14 @@ void Spring_Launcher::onFrame(float dt) {
     if (Ball_ExitThePlunger && rodZ() == 0.0f) F_Desactivate();
   }
 
-  // 5. An inactive rod springs back.
+  // An inactive rod springs back without launching.
   if (!Activate && !Auto_Mode) {
     float z = rodZ();
     if (z < Spring_Max_Position) setRodZ(z = pl::moveTowards(z, Spring_Max_Position, 15.0f * dt));
     if (z == 0.0f) Play_Once = false;
   }
 
-  // 6. Activation delay.
+  // Activation delay, counted only while a ball rests on the plunger.
   if (b_Timer) {
     tmp_Timer = pl::moveTowards(tmp_Timer, Timer, dt);
     if (tmp_Timer == Timer) {
@@ -206,7 +211,7 @@ void Spring_Launcher::onFrame(float dt) {
     }
   }
 
-  // 7. Tilt: a resting ball is kicked out at once.
+  // Tilt: a resting ball is kicked out at once.
   if (b_Tilt && rb_Ball) {
     rb_Ball->addVelocityChange(transform().forward() * _Spring_Force);
     if (!b_Debug) askCamera("PlayIdle");

@@ -232,9 +232,12 @@ TEST_F(FlippersTest, ButtonModeReadsTheAxisOfTheBinding) {
   EXPECT_TRUE(hinge().getUseMotor());
   EXPECT_NEAR(hinge().angle(), -50, 0.5f);
   EXPECT_FALSE(flipper().Down) << "no flip sound set: Down never becomes true";
-  queue(InputEvent::padAxis(0, input::PadAxis::LeftTrigger, 0.0f));
-  frames(1);
-  EXPECT_FALSE(hinge().getUseMotor());
+  // Only a value above 0.4 holds the flipper.
+  for (auto [value, held] : {std::pair{0.4f, false}, std::pair{0.41f, true}, std::pair{0.0f, false}}) {
+    queue(InputEvent::padAxis(0, input::PadAxis::LeftTrigger, value));
+    frames(1);
+    EXPECT_EQ(hinge().getUseMotor(), held) << "axis " << value;
+  }
 }
 
 TEST_F(FlippersTest, CreationSeparatesTheFlipperLayer) {

@@ -8,6 +8,7 @@
 #include "devices/Spring_Launcher.h"
 #include "devices/device_fixture.h"
 #include "game/Manager_Input_Setting.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera_component.h"
 
@@ -143,6 +144,66 @@ TEST_F(PlungerTest, ActivationDelayRunsOutWhileTheBallRests) {
   EXPECT_TRUE(plunger().b_Timer);
 }
 
+TEST_F(PlungerTest, PullSoundStartsOncePerPullAndTheLaunchStopsIt) {
+  std::string text = kLane;
+  const std::string launcher = R"({"type": "Spring_Launcher", )";
+  text.replace(text.find(launcher), launcher.size(), launcher + R"("Sfx_Pull": "sounds/plunger_pull.wav", )");
+  load(text);
+  stepSeconds(0.7);
+  ASSERT_TRUE(plunger().Activate);
+  auto& sound = comp<audio::AudioSource>("Plunger");
+  // The 0.4 s pull sound ends during a full pull and is not started again.
+  keyDown("return");
+  frames(2);
+  EXPECT_TRUE(sound.isPlaying());
+  EXPECT_TRUE(plunger().Play_Once);
+  frames(34);
+  EXPECT_FALSE(sound.isPlaying());
+  EXPECT_TRUE(plunger().Play_Once);
+  keyUp("return");
+  frames(6);
+  EXPECT_FALSE(plunger().Play_Once);
+  // A short pull: the launch cuts the sound off.
+  ball().teleport({0, 0.05f, 0});
+  ball().setVelocity({});
+  stepSeconds(0.7);
+  keyDown("return");
+  frames(10);
+  ASSERT_TRUE(sound.isPlaying());
+  keyUp("return");
+  frames(6);
+  EXPECT_FALSE(plunger().springIsPulled);
+  EXPECT_FALSE(sound.isPlaying());
+  EXPECT_FALSE(plunger().Play_Once);
+}
+
+// Pressed again before the rod is back at rest: the pull goes on from where
+// the rod is, and the final release launches with the energy it then holds.
+TEST_F(PlungerTest, PressedAgainBeforeTheRodIsBackTheReleaseStillLaunches) {
+  for (int gap : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << gap << " frames released");
+    loadArmed();
+    keyDown("return");
+    frames(30);
+    keyUp("return");
+    frames(gap);
+    const float between = rodZ();
+    ASSERT_LT(between, 0) << "the rod is not back yet";
+    EXPECT_TRUE(plunger().springIsPulled);
+    EXPECT_FALSE(plunger().rb_Ball.get() == nullptr) << "no launch yet";
+    keyDown("return");
+    frames(12);
+    const float z = rodZ();
+    EXPECT_NEAR(z, between - 12.0f / 60.0f, 1e-4f) << "the rod was pulled from where it stood";
+    const float e = plunger().tmp_Spring_Force;
+    keyUp("return");
+    frames(6);
+    EXPECT_EQ(rodZ(), 0.0f);
+    EXPECT_FALSE(plunger().springIsPulled);
+    EXPECT_NEAR(ball().velocity().z, 7 * e * e, 1e-3f);
+  }
+}
+
 TEST_F(PlungerTest, ARodThatDoesNotRestAtZeroIsReported) {
   pl::test::LogCapture log;
   std::string text = kLane;
@@ -155,20 +216,36 @@ TEST_F(PlungerTest, ARodThatDoesNotRestAtZeroIsReported) {
 
 TEST_F(PlungerTest, TouchOnTheTouchAreaHoldsAndAnyEndedTouchReleases) {
   using T = InputEvent::Type;
-  loadArmed();
-  render::Camera* cam = render::Camera::main(scene());
-  ASSERT_NE(cam, nullptr);
-  object("Mobile_Collider_zl").transform().setPosition(cam->screenPointToRay({1100, 150}).pointAt(3));
-  frames(1);
-  touch(T::TouchDown, 1, {1100, 150});
-  touch(T::TouchDown, 2, {200, 100});
-  frames(12);
-  EXPECT_TRUE(plunger().b_touch);
-  EXPECT_LT(rodZ(), -0.15f);
-  touch(T::TouchUp, 2, {200, 100});
-  frames(6);
-  EXPECT_FALSE(plunger().b_touch) << "a finger lifted from a flipper zone releases the plunger too";
-  EXPECT_GT(ball().velocity().z, 0);
+  // The second finger lands on the table (a flipper zone) or on an interface
+  // button; lifting it releases the plunger either way.
+  std::string withButton = kLane;
+  withButton.insert(withButton.rfind(']'), R"(,
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Pause", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 300]},
+        {"type": "Image"}, {"type": "Button"}]}]})");
+  for (bool onButton : {false, true}) {
+    SCOPED_TRACE(onButton ? "finger lifted from an interface button" : "finger lifted from a flipper zone");
+    load(onButton ? withButton : std::string(kLane));
+    object("Plunger").send("Connect_Plunger_To_Skillshot_Mission", &object("Skillshot"));
+    stepSeconds(0.7);
+    ASSERT_TRUE(plunger().Activate);
+    render::Camera* cam = render::Camera::main(scene());
+    ASSERT_NE(cam, nullptr);
+    object("Mobile_Collider_zl").transform().setPosition(cam->screenPointToRay({1100, 150}).pointAt(3));
+    frames(1);
+    touch(T::TouchDown, 1, {1100, 150});
+    touch(T::TouchDown, 2, {200, 100});
+    frames(12);
+    EXPECT_TRUE(plunger().b_touch);
+    EXPECT_LT(rodZ(), -0.15f);
+    touch(T::TouchUp, 2, {200, 100});
+    frames(6);
+    EXPECT_FALSE(plunger().b_touch);
+    EXPECT_GT(ball().velocity().z, 0);
+    touch(T::TouchUp, 1, {1100, 150});
+    frames(1);
+  }
   plunger().ActivatePlunger();
   EXPECT_TRUE(plunger().b_touch);
   plunger().DeactivatePlunger();

@@ -36,6 +36,17 @@ TEST_F(ProjectSettingsTest, DefaultsAndSceneValuesAreApplied) {
   }
 }
 
+// The component's values, given or default, replace the scene's physics
+// block for the settings it owns; the others stay as the block set them.
+TEST_F(ProjectSettingsTest, ItsValuesReplaceTheScenePhysicsBlockForWhatItOwns) {
+  load(R"({"settings": {"physics": {"gravity": [0, -98.1, 0], "bounceThreshold": 0.3, "defaultFriction": 0.3}},
+      "objects": [{"name": "Settings", "components": [{"type": "Project_Settings", "init_Gravity": [0, -98.1, 0]}]}]})");
+  const auto& s = scene().system<physics::PhysicsSystem>().settings();
+  EXPECT_EQ(s.gravity, Vec3(0, -98.1f, 0));
+  EXPECT_EQ(s.bounceThreshold, 0.05f);
+  EXPECT_EQ(s.defaultFriction, 0.3f);
+}
+
 TEST_F(ProjectSettingsTest, ATableWithoutItKeepsTheEngineDefaults) {
   load(R"({"objects": [{"name": "Floor", "components": [{"type": "BoxCollider"}]}]})");
   const physics::Settings defaults;

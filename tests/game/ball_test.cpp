@@ -124,22 +124,32 @@ TEST_F(BallTest, NudgeIsAVelocityChangeOfShakeForce) {
   EXPECT_NEAR(body().velocity().z, 2, 1e-5f);
 }
 
-TEST_F(BallTest, TestLauncherHoldsANewBallAndShootsItAfterTheDelay) {
-  load(kSpace);
-  frames(1);
-  keyDown("k");
-  frames(1);
-  auto balls = scene().findAllWithTag("Ball");
-  ASSERT_EQ(balls.size(), 2u);
-  physics::RigidBody* held = balls[1]->getComponent<physics::RigidBody>();
-  EXPECT_TRUE(held->kinematic());
-  EXPECT_EQ(balls[1]->transform().position(), Vec3(5, 0, 3));
-  keyUp("k");
-  stepSeconds(0.9);
-  EXPECT_TRUE(held->kinematic());
-  stepSeconds(0.2);
-  EXPECT_FALSE(held->kinematic());
-  EXPECT_NEAR(held->velocity().x, 2, 1e-4f) << "along the launcher's forward axis";
+TEST_F(BallTest, TestLauncherHoldsABallAndShootsItAfterTheDelay) {
+  // A new copy of the template, or (ReuseBall) the ball already on the table.
+  for (bool reuse : {false, true}) {
+    SCOPED_TRACE(reuse ? "reused ball" : "new ball");
+    load(kSpace);
+    comp<Debug_Test_Ball>("Launcher").ReuseBall = reuse;
+    frames(1);
+    body().setVelocity({0, 3, 0});
+    keyDown("k");
+    frames(1);
+    auto balls = scene().findAllWithTag("Ball");
+    ASSERT_EQ(balls.size(), reuse ? 1u : 2u);
+    engine::Object& held = *balls.back();
+    physics::RigidBody* rb = held.getComponent<physics::RigidBody>();
+    EXPECT_TRUE(rb->kinematic());
+    EXPECT_EQ(held.transform().position(), Vec3(5, 0, 3));
+    frames(5);
+    EXPECT_EQ(held.transform().position(), Vec3(5, 0, 3)) << "held while the key is down";
+    keyUp("k");
+    stepSeconds(0.9);
+    EXPECT_TRUE(rb->kinematic());
+    stepSeconds(0.2);
+    EXPECT_FALSE(rb->kinematic());
+    EXPECT_NEAR(rb->velocity().x, 2, 1e-4f) << "along the launcher's forward axis";
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4f) << "the held ball lost its old velocity";
+  }
 }
 
 }  // namespace

@@ -107,6 +107,29 @@ TEST_F(KickerTest, OtherBodiesAndASecondBallWhileOneIsHeldAreNotCaught) {
   EXPECT_NEAR(body("Ball").velocity().z, -4, 1e-4f) << "the held ball is still released and kicked";
 }
 
+// Both timers run in the frame that starts them: the catch frame counts
+// towards the hold, the release frame towards the kick delay.
+TEST_F(KickerTest, HoldAndKickDelayCountTheFrameThatStartsThem) {
+  load(kKicker);
+  kicker().Time_Part_2 = 0.25f;
+  body("Ball").setVelocity({0, 0, 3});
+  auto framesUntil = [&](auto done) {
+    int n = 0;
+    while (!done() && n < 200) {
+      frames(1);
+      ++n;
+    }
+    return n;
+  };
+  framesUntil([&] { return !kicker().b_Part_1; });
+  EXPECT_EQ(framesUntil([&] { return kicker().b_Part_1; }), 29) << "0.5 s hold at 60 frames a second";
+  EXPECT_FALSE(body("Ball").kinematic());
+  EXPECT_EQ(body("Ball").velocity(), Vec3(0, 0, 0)) << "released at rest, not yet kicked";
+  EXPECT_EQ(framesUntil([&] { return kicker().b_Part_2; }), 14) << "0.25 s kick delay";
+  frames(1);
+  EXPECT_NEAR(body("Ball").velocity().z, -4, 1e-4f);
+}
+
 TEST_F(KickerTest, KickbackVariantKicksWithoutHolding) {
   load(kKicker);
   kicker().Kickback = true;
