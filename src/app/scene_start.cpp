@@ -30,6 +30,10 @@ bool startScene(pl::engine::Engine& engine, const Options& opt) {
 }
 
 void followFrameSize(pl::engine::Engine& engine) {
+  // The size is known before the scene starts, so components that read the
+  // screen when they first run (the LCD's orientation) see the real one.
+  const pl::render::ScreenSize start = pl::render::screenSizeOf(engine);
+  pl::input::inputServiceOf(engine).input().apply(pl::input::InputEvent::screenSize(start.width, start.height));
   // Runs after the other event sources of the frame, so touches and the
   // cameras map pixels against the same frame.
   pl::input::inputServiceOf(engine).addSource([&engine](pl::input::Input& input) {

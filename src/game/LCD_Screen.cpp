@@ -42,9 +42,11 @@ void LCD_Screen::show(bool on) {
   if (lCD_Screen) lCD_Screen->setActive(on);
 }
 
-// The camera follower is not part of this build: its view reads as unknown,
-// which the portrait layout treats like any moving view.
-int LCD_Screen::baseView() const { return -1; }
+// A table without the camera follower has one fixed camera: the portrait
+// layout then treats it like the follower's fixed views (3 and 4) and keeps
+// the LCD at the top of the view. The follower is not part of this build, so
+// with one present its view reads as unknown, like a moving view.
+int LCD_Screen::baseView() const { return MainCam ? -1 : 3; }
 
 PL_REGISTER_COMPONENT(LCD_Screen) {
   PL_FIELD(Screen_Position_X);

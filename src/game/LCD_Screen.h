@@ -23,6 +23,6 @@ class LCD_Screen : public pl::engine::Component {
  private:
   void place(float x, float y);
   void show(bool on);
-  /// The base camera view of MainCam (its LastCam); -1 while unknown.
+  /// The base camera view of MainCam (its LastCam): 3 (fixed) without a follower, -1 while unknown.
   int baseView() const;
 };

@@ -921,7 +921,7 @@ TEST_F(ManagerGameTest, LcdAnimationsFreezeWithThePauseAndGoAtTheCoin) {
   EXPECT_EQ(scene().findWithTag("Led_animation"), nullptr);
 }
 
-TEST_F(ManagerGameTest, LcdScreenShowsInLandscapeAndHidesInPortraitOnMovingViews) {
+TEST_F(ManagerGameTest, LcdScreenFollowsTheOrientationWithAFixedCamera) {
   int width = 800, height = 600;
   pl::input::inputServiceOf(engine_).addSource([&](pl::input::Input& in) {
     pl::input::InputEvent size;
@@ -944,19 +944,21 @@ TEST_F(ManagerGameTest, LcdScreenShowsInLandscapeAndHidesInPortraitOnMovingViews
   EXPECT_FALSE(screen.OneTime) << "landscape shows the LCD";
   EXPECT_TRUE(object("LCD").activeSelf());
   EXPECT_TRUE(lcdAt(0.2f, 0.8f)) << "at its scene place in the view";
+  // Without a camera follower the camera is fixed: portrait keeps the LCD
+  // shown, centred at the top of the view, as on the follower's fixed views.
   width = 600;
   height = 800;
   frames(1);
-  EXPECT_FALSE(object("LCD").activeSelf()) << "portrait on a moving view hides it";
-  EXPECT_TRUE(screen.OneTime);
-  EXPECT_TRUE(lcdAt(0.5f, 0.8f)) << "centred while hidden";
+  EXPECT_TRUE(object("LCD").activeSelf()) << "portrait with a fixed camera shows it";
+  EXPECT_TRUE(lcdAt(0.5f, 0.94f)) << "centred at the top";
+  object("LCD").setActive(false);
   width = height = 700;
   frames(1);
   EXPECT_FALSE(object("LCD").activeSelf()) << "a square screen changes nothing";
+  EXPECT_TRUE(lcdAt(0.5f, 0.94f));
   width = 800;
   frames(1);
-  EXPECT_TRUE(object("LCD").activeSelf());
-  EXPECT_TRUE(lcdAt(0.2f, 0.8f));
+  EXPECT_TRUE(lcdAt(0.2f, 0.8f)) << "back at its scene place in landscape";
 }
 
 TEST_F(ManagerGameTest, LcdAnimationMovesUnderTheLcdContentAndReportsItsFailure) {

@@ -80,5 +80,25 @@ TEST_F(CameraHelpers, FollowTheRendererSizeAfterAResize) {
   expectNear(centre.direction, {0, 0, 1}, 1e-5f, "centre of the resized frame");
 }
 
+// A portrait screen narrower than `minAspect` keeps that aspect's width in
+// view (the height grows instead); wider screens are left alone. The round
+// trip through a pixel holds with the widened view.
+TEST_F(CameraHelpers, NarrowScreensKeepTheWidthOfTheMinimumAspect) {
+  for (const char* fields : {R"(, "fieldOfView": 90, "minAspect": 1)",
+                             R"(, "projection": "orthographic", "orthographicSize": 1, "minAspect": 1)"}) {
+    Camera& cam = camera(fields, {0, 0, 0}, {0, 0, 0});
+    // 800 × 600 is wider than 1: unchanged.
+    expectNear(cam.viewportToWorldPoint({1, 1, 1}), {4.0f / 3, 1, 1}, 1e-4f, fields);
+    // 400 × 800 is half as wide: the right edge stays where aspect 1 puts it, the top doubles.
+    rendererOf(engine_)->resize(400, 800);
+    expectNear(cam.viewportToWorldPoint({1, 1, 1}), {1, 2, 1}, 1e-4f, fields);
+    const Vec3 world{0.4f, -1.1f, 1.5f};
+    const Vec3 screen = cam.worldToScreenPoint(world);
+    const Ray ray = cam.screenPointToRay({screen.x, screen.y});
+    expectNear(ray.pointAt(dot(world - ray.origin, ray.direction)), world, 2e-3f, fields);
+    rendererOf(engine_)->resize(800, 600);
+  }
+}
+
 }  // namespace
 }  // namespace pl::render

@@ -1,18 +1,25 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pl::render {
 
 Mat4 CameraView::viewMatrix() const { return Mat4::view(position, rotation); }
 
+float CameraView::heightScale(float aspect) const {
+  return aspect > 0 && minAspect > aspect ? minAspect / aspect : 1.0f;
+}
+
 Mat4 CameraView::projectionMatrix(float aspect) const {
   aspect = aspect > 0 ? aspect : 1;
+  const float grow = heightScale(aspect);
   if (projection == Projection::Orthographic) {
-    float h = orthographicSize, w = h * aspect;
+    float h = orthographicSize * grow, w = h * aspect;
     return Mat4::orthographic(-w, w, -h, h, nearClip, farClip);
   }
-  return Mat4::perspective(fieldOfView, aspect, nearClip, farClip);
+  const float fov = 2 * std::atan(std::tan(fieldOfView * kDegToRad * 0.5f) * grow) * kRadToDeg;
+  return Mat4::perspective(fov, aspect, nearClip, farClip);
 }
 
 Rect CameraView::pixelRect(int sw, int sh) const {
@@ -33,11 +40,12 @@ Vec3 unprojectAtDepth(const CameraView& cam, float ndcX, float ndcY, float depth
   const Vec3 fwd = cam.rotation * Vec3::forward();
   const Vec3 right = cam.rotation * Vec3::right();
   const Vec3 up = cam.rotation * Vec3::up();
+  const float grow = cam.heightScale(aspect);
   if (cam.projection == Projection::Orthographic) {
-    float h = cam.orthographicSize;
+    float h = cam.orthographicSize * grow;
     return cam.position + right * (ndcX * h * aspect) + up * (ndcY * h) + fwd * depth;
   }
-  float t = std::tan(cam.fieldOfView * kDegToRad * 0.5f);
+  float t = std::tan(cam.fieldOfView * kDegToRad * 0.5f) * grow;
   return cam.position + (right * (ndcX * t * aspect) + up * (ndcY * t) + fwd) * depth;
 }
 }  // namespace

@@ -23,6 +23,7 @@ struct CameraView {
   Projection projection = Projection::Perspective;
   float fieldOfView = 60;                         ///< vertical, degrees
   float orthographicSize = 5;                     ///< half the view height, world units
+  float minAspect = 0;                            ///< on narrower viewports the view widens to keep this aspect's width (0 = off)
   float nearClip = 0.3f;                          ///< world units
   float farClip = 1000;                           ///< world units
   Rect viewport;                                  ///< normalised rect of the screen, from the bottom-left
@@ -35,6 +36,8 @@ struct CameraView {
   Mat4 viewMatrix() const;
   /// GL projection for a viewport of width/height `aspect`.
   Mat4 projectionMatrix(float aspect) const;
+  /// How much the view's height grows at `aspect` so that `minAspect`'s width stays in view (≥ 1).
+  float heightScale(float aspect) const;
   /// Pixel rectangle of the viewport on a screen of the given size.
   Rect pixelRect(int screenWidth, int screenHeight) const;
   /// Projection × view for the viewport on that screen.

@@ -11,6 +11,7 @@ PL_REGISTER_COMPONENT(Camera) {
   PL_FIELD(projection);
   PL_FIELD(fieldOfView);
   PL_FIELD(orthographicSize);
+  PL_FIELD(minAspect);
   PL_FIELD(nearClip);
   PL_FIELD(farClip);
   PL_FIELD(viewportRect);
@@ -27,6 +28,7 @@ CameraView Camera::view() const {
   v.projection = projection;
   v.fieldOfView = fieldOfView;
   v.orthographicSize = orthographicSize;
+  v.minAspect = minAspect;
   v.nearClip = nearClip;
   v.farClip = farClip;
   v.viewport = {viewportRect.x, viewportRect.y, viewportRect.z, viewportRect.w};

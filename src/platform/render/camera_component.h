@@ -17,6 +17,7 @@ class Camera : public engine::Component {
   Projection projection = Projection::Perspective;  ///< "perspective" or "orthographic"
   float fieldOfView = 60;                           ///< vertical, degrees
   float orthographicSize = 5;                       ///< half the view height, world units
+  float minAspect = 0;                              ///< narrower screens widen the view to keep this aspect's width (0 = off)
   float nearClip = 0.3f;                            ///< world units
   float farClip = 1000;                             ///< world units
   Vec4 viewportRect{0, 0, 1, 1};                    ///< [x, y, width, height], 0..1 of the screen from the bottom-left
