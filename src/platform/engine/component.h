@@ -92,6 +92,7 @@ class Component : public Trackable {
   bool started_ = false;   // onStart ran
   bool active_ = false;    // onEnable ran more recently than onDisable
   bool pendingStart_ = false;
+  bool destroying_ = false;  // inside its own onDisable/onDestroy of destroy
   void markDestroyed() { untrack(); }
 };
 

@@ -32,13 +32,17 @@ void Object::refreshActive(bool parentActive) {
     if (c.destroyed()) continue;
     if (now) scene_.activateComponent(c);
     else scene_.deactivateComponent(c);
-    if (!activeInHierarchy_ && now) return;  // a hook switched us off again
+    if (activeInHierarchy_ != now) return;  // a hook switched us back; that call did the rest
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+  // A copy: a child's hook may re-parent or destroy it, shifting the list.
+  std::vector<Object*> children = children_;
+  for (Object* c : children)
+    if (c->parent_ == this && !c->destroyed()) c->refreshActive(activeInHierarchy_);
 }
 
 void Object::setParent(Object* parent, bool keepWorld) {
   if (destroyed() || parent == parent_ || parent == this) return;
+  if (parent && parent->destroyed()) return;  // its memory goes at the end of the frame
   if (parent && parent->isDescendantOf(*this)) return;  // would make a cycle
   Vec3 pos = transform_.position();
   Quat rot = transform_.rotation();
@@ -112,7 +116,11 @@ void Object::send(std::string_view message, const MessageArg& arg) {
 }
 
 void Object::broadcast(std::string_view message, const MessageArg& arg) {
-  forEachInTree([&](Object& o) { o.send(message, arg); }, false);
+  // A copy of the tree: a handler may destroy or re-parent a receiver.
+  std::vector<Object*> tree;
+  forEachInTree([&tree](Object& o) { tree.push_back(&o); }, false);
+  for (Object* o : tree)
+    if (o->isDescendantOf(*this)) o->send(message, arg);
 }
 
 }  // namespace pl::engine

@@ -33,6 +33,13 @@ Object& Scene::createObject(std::string name, Object* parent) {
   auto owned = std::make_unique<Object>(*this, std::move(name));
   Object& o = *owned;
   objects_.push_back(std::move(owned));
+  if (parent && parent->destroyed()) {
+    // A child of an object destroyed this frame is born destroyed: it would
+    // otherwise outlive its parent's memory.
+    o.untrack();
+    anyDestroyed_ = true;
+    return o;
+  }
   o.parent_ = parent;
   if (parent) parent->children_.push_back(&o);
   else roots_.push_back(&o);
@@ -43,12 +50,18 @@ Object& Scene::createObject(std::string name, Object* parent) {
 void Scene::removeRoot(Object& o) { std::erase(roots_, &o); }
 
 void Scene::componentAdded(Component& c) {
+  if (c.object().destroyed()) {
+    // Added to an object destroyed this frame: it never runs and goes with it.
+    c.markDestroyed();
+    anyDestroyed_ = true;
+    return;
+  }
   if (building_ > 0) return;  // endBuild wakes everything in scene order
   if (c.object().activeInHierarchy()) activateComponent(c);
 }
 
 void Scene::activateComponent(Component& c) {
-  if (c.destroyed() || !c.object().activeInHierarchy()) return;
+  if (c.destroyed() || c.destroying_ || !c.object().activeInHierarchy()) return;
   if (!c.created_) {
     c.created_ = true;
     c.onCreate();
@@ -71,7 +84,9 @@ void Scene::deactivateComponent(Component& c) {
 }
 
 void Scene::destroyComponentNow(Component& c) {
-  if (c.destroyed()) return;
+  // A hook that destroys its own object again must not run the hooks twice.
+  if (c.destroyed() || c.destroying_) return;
+  c.destroying_ = true;
   deactivateComponent(c);
   if (c.created_) c.onDestroy();
   routines_.stopAll(c);
@@ -83,9 +98,24 @@ void Scene::destroy(Component& c) { destroyComponentNow(c); }
 
 void Scene::destroy(Object& o) {
   if (o.destroyed()) return;
-  o.forEachInTree([this](Object& each) {
-    for (std::size_t i = 0; i < each.components_.size(); ++i) destroyComponentNow(*each.components_[i]);
-  });
+  // The hooks may destroy or re-parent objects of this tree, or add objects
+  // and components to it: walk a copy, and walk again until a pass finds
+  // nothing left, so that no descendant is freed with live components.
+  for (bool again = true; again && !o.destroyed();) {
+    again = false;
+    std::vector<Object*> tree;
+    o.forEachInTree([&tree](Object& each) { tree.push_back(&each); });
+    for (Object* each : tree) {
+      for (std::size_t i = 0; i < each->components_.size(); ++i) {
+        if (each->destroyed() || !each->isDescendantOf(o)) break;
+        Component& c = *each->components_[i];
+        if (c.destroyed() || c.destroying_) continue;
+        destroyComponentNow(c);
+        again = true;
+      }
+    }
+  }
+  if (o.destroyed()) return;  // a hook destroyed it already
   // Leave the tree at once so that lookups no longer see the object.
   if (o.parent_) std::erase(o.parent_->children_, &o);
   else removeRoot(o);
@@ -247,13 +277,15 @@ void Scene::finishLoad() {
 
 void Scene::endBuild(std::span<Object* const> builtRoots) {
   if (--building_ > 0) return;
-  for (Object* r : builtRoots) {
-    r->forEachInTree([this](Object& o) {
-      for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (!c.destroyed() && o.activeInHierarchy()) activateComponent(c);
-      }
-    }, false);
+  // A copy of the tree: onCreate may re-parent or destroy objects, which
+  // would make a walk of the live child lists skip their siblings.
+  std::vector<Object*> tree;
+  for (Object* r : builtRoots) r->forEachInTree([&tree](Object& o) { tree.push_back(&o); }, false);
+  for (Object* o : tree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.destroyed() && o->activeInHierarchy()) activateComponent(c);
+    }
   }
 }
 

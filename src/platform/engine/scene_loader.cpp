@@ -449,7 +449,7 @@ SceneLoadResult loadSceneFromText(Engine& engine, std::string_view text, std::st
 }
 
 Object* instantiateTemplate(Scene& scene, TemplateRef ref, Object* parent, const Vec3* position, const Quat* rotation) {
-  if (!ref) return nullptr;
+  if (!ref || (parent && parent->destroyed())) return nullptr;
   const Template& t = *ref.tmpl;
   const auto* doc = static_cast<const Json*>(t.document.get());
   scene.beginBuild();
