@@ -149,4 +149,23 @@ TEST_F(Loader, GoodObjectsOfABrokenSceneGetNoCallbacks) {
   EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(Loader, ObjectsNestedTooDeeplyAreAFaultNotACrash) {
+  // Children inside children, and templates built from templates, as deep as
+  // a corrupt or generated file may go.
+  constexpr int kDepth = 200000, kChain = 2000;
+  std::string children = R"({"objects": [)";
+  for (int i = 0; i < kDepth; ++i) children += R"({"name": "n", "children": [)";
+  for (int i = 0; i < kDepth; ++i) children += "]}";
+  children += "]}";
+  std::string chain = R"({"templates": {"T0": {"name": "t"})";
+  for (int i = 1; i < kChain; ++i) chain += ", \"T" + std::to_string(i) + R"(": {"template": "T)" + std::to_string(i - 1) + "\"}";
+  chain += R"(}, "objects": [{"template": "T)" + std::to_string(kChain - 1) + R"("}]})";
+  for (const std::string* text : {&children, &chain}) {
+    auto faults = faultsOf(*text);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].text().find("nested"), std::string::npos) << faults[0].text();
+  }
+  EXPECT_TRUE(journal().empty());
+}
+
 }  // namespace

@@ -22,6 +22,9 @@ std::string SceneFault::text() const {
 
 namespace {
 
+// Deepest nesting of objects a scene file may have (a table needs about ten).
+constexpr int kMaxDepth = 256;
+
 constexpr const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
                                        "scale", "components", "children", "template", "comment"};
 
@@ -69,6 +72,20 @@ class SceneBuilder final : public LoadContext {
 
   // Reads one object node (a template instance or a plain object).
   Object* build(const DataNode& n, Object* parent) {
+    // Children and template levels both count: a corrupt or generated file
+    // nested thousands deep would otherwise overflow the stack.
+    if (depth_ >= kMaxDepth) {
+      report(n, "objects are nested more than " + std::to_string(kMaxDepth) +
+                    " deep (children and template instances together); flatten the tree");
+      return nullptr;
+    }
+    ++depth_;
+    Object* o = buildLevel(n, parent);
+    --depth_;
+    return o;
+  }
+
+  Object* buildLevel(const DataNode& n, Object* parent) {
     if (!n.isObject()) {
       fault(n, "an object {\"name\": ..., \"components\": [...]}");
       return nullptr;
@@ -341,6 +358,7 @@ class SceneBuilder final : public LoadContext {
   std::vector<std::string> stack_;
   std::vector<Object*> instanceRoots_;
   bool nextIsInstanceRoot_ = false;
+  int depth_ = 0;  // objects being built, outermost first
 };
 
 std::string lineColumn(std::string_view text, std::size_t byte) {
