@@ -161,4 +161,20 @@ TEST_F(PhysicsComponents, DestroyingTheBallDuringItsContactIsSafe) {
   EXPECT_EQ(floor.stays, 0);
 }
 
+TEST_F(PhysicsComponents, ADisabledBodyMadeAgainOnDemandGoesWithItsObject) {
+  // Writing the velocity of a disabled body makes its world body again; a
+  // destroy must still take that body out of the world.
+  load(kTable);
+  frames(1);
+  auto* rb = object("Ball").getComponent<RigidBody>();
+  rb->setEnabled(false);
+  rb->setVelocity({1, 0, 0});
+  const BodyId id = rb->id();
+  ASSERT_TRUE(id.valid());
+  World& world = scene().system<PhysicsSystem>().world();
+  scene().destroy(object("Ball"));
+  EXPECT_FALSE(world.exists(id));
+  frames(3);  // the freed body's component must not be read by the steps
+}
+
 }  // namespace

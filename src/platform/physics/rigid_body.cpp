@@ -56,6 +56,10 @@ void RigidBody::onDisable() {
   userId_ = 0;
 }
 
+// A disabled body gets no onDisable on destroy, but setters and colliders
+// may have made its world body again meanwhile.
+void RigidBody::onDestroy() { onDisable(); }
+
 void RigidBody::attach(Collider& c) {
   if (std::find(attached_.begin(), attached_.end(), &c) == attached_.end()) attached_.push_back(&c);
 }

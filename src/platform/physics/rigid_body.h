@@ -53,6 +53,8 @@ class RigidBody : public engine::Component {
 
   void onEnable() override;
   void onDisable() override;
+  /// Takes out a body that was made while the component was disabled.
+  void onDestroy() override;
 
  private:
   friend class PhysicsSystem;
