@@ -159,6 +159,19 @@ TEST_F(TreeChanges, BroadcastReachesEveryChildWhenAHandlerDestroysItsObject) {
   EXPECT_EQ(poked, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(TreeChanges, AMessageStopsAtAHandlerThatDeactivatesItsObject) {
+  Scene& s = emptyScene();
+  Object& o = s.createObject("O");
+  std::vector<int> ran;
+  auto& first = o.addComponent<Hook>();
+  auto& second = o.addComponent<Hook>();
+  first.message = [&ran](Hook& h) { ran.push_back(1); h.object().setActive(false); };
+  second.message = [&ran](Hook&) { ran.push_back(2); };
+  frames(1);
+  o.send("Poke");
+  EXPECT_EQ(ran, std::vector<int>{1});
+}
+
 TEST_F(TreeChanges, NothingAttachesToAnObjectDestroyedThisFrame) {
   Scene& s = emptyScene();
   Object& gone = s.createObject("Gone");

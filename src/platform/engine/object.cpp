@@ -111,7 +111,7 @@ void Object::send(std::string_view message, const MessageArg& arg) {
     Component& c = *components_[i];
     if (c.destroyed()) continue;
     if (MessageFn fn = c.type().findMessage(message)) fn(c, arg);
-    if (destroyed()) return;
+    if (destroyed() || !activeInHierarchy_) return;  // a handler switched the object off
   }
 }
 
