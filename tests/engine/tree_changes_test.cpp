@@ -122,8 +122,7 @@ TEST_F(TreeChanges, AHookThatReactivatesItsObjectLeavesEveryComponentActive) {
   Object& o = s.createObject("O");
   auto& hook = o.addComponent<Hook>();
   auto& rec = o.addComponent<Recorder>();
-  bool once = true;
-  hook.disable = [&once](Hook& h) {
+  hook.disable = [once = true](Hook& h) mutable {
     if (std::exchange(once, false)) h.object().setActive(true);
   };
   frames(1);
