@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/test_components.h"
 #include "support/scene_fixture.h"
 
@@ -212,6 +214,21 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
   EXPECT_EQ(r.stepCalls, 500);
   EXPECT_EQ(t.time, before);
   EXPECT_GT(t.unscaledTime, 1.1);
+  // A time scale that is not a number (or infinite, or negative) stops time
+  // like 0 does, and time goes on once the scale is sane again.
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f}) {
+    SCOPED_TRACE(bad);
+    t.timeScale = bad;
+    const int steps = r.stepCalls;
+    frames(3);
+    EXPECT_EQ(r.stepCalls, steps);
+    EXPECT_EQ(t.time, before);
+    t.timeScale = 1;
+    frames(3);
+    EXPECT_GT(r.stepCalls, steps);
+    t.timeScale = 0;
+    before = t.time;
+  }
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ void Engine::runFrame(float realDeltaSeconds) {
     Time& t = scene->time();
     // Scaled time is clamped so that a long stall (a debugger, a slow load)
     // cannot ask the physics for more steps than one frame may carry.
+    // A scale that is not a finite, non-negative number stops time like 0:
+    // infinity would never empty the accumulator, NaN would poison it for good.
+    const float scale = std::isfinite(t.timeScale) && t.timeScale > 0 ? t.timeScale : 0.0f;
     t.unscaledDeltaTime = frameTime;
-    t.deltaTime = std::min(frameTime, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = std::min(frameTime, t.maximumDeltaTime) * scale;
     t.time += t.deltaTime;
     t.unscaledTime += t.unscaledDeltaTime;
     ++t.frameCount;
