@@ -138,6 +138,12 @@ const FaultCase kFaults[] = {
      "/objects/0/components/0/Spawn", "no template named \"Ball\""},
     {"unknown object key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "/objects/0/positon",
      "unknown object property"},
+    // Past the float range a value would turn into infinity (a time scale of
+    // infinity hangs the frame loop).
+    {"float field out of range", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "Speed": 1e39}]}]})",
+     "/objects/0/components/0/Speed", "within the float range"},
+    {"vector out of range", R"({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})", "/objects/0/position/1",
+     "within the float range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Broken, LoaderFaults, ::testing::ValuesIn(kFaults));

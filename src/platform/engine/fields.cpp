@@ -1,10 +1,24 @@
 #include "platform/engine/fields.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "platform/engine/object.h"
 
 namespace pl::engine {
+
+bool checkFloat(const DataNode& n, LoadContext& ctx) {
+  if (!n.isNumber()) {
+    ctx.fault(n, "a number");
+    return false;
+  }
+  if (std::fabs(n.asNumber()) > static_cast<double>(std::numeric_limits<float>::max())) {
+    ctx.fault(n, "a number within the float range (about ±3.4e38)");
+    return false;
+  }
+  return true;
+}
 
 bool readNumbers(const DataNode& n, LoadContext& ctx, float* out, std::size_t count, const char* expected) {
   if (!n.isArray() || n.size() != count) {
@@ -12,10 +26,7 @@ bool readNumbers(const DataNode& n, LoadContext& ctx, float* out, std::size_t co
     return false;
   }
   for (std::size_t i = 0; i < count; ++i)
-    if (!n.at(i).isNumber()) {
-      ctx.fault(n.at(i), "a number");
-      return false;
-    }
+    if (!checkFloat(n.at(i), ctx)) return false;
   for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(n.at(i).asNumber());
   return true;
 }

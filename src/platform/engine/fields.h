@@ -93,11 +93,14 @@ struct FieldCodec<std::int64_t> {
   }
 };
 
+/// True when `n` is a number a float can hold; faults otherwise (past the
+/// range a value would become infinity).
+bool checkFloat(const DataNode& n, LoadContext& ctx);
+
 template <>
 struct FieldCodec<float> {
   static void read(float& out, const DataNode& n, LoadContext& ctx) {
-    if (n.isNumber()) out = static_cast<float>(n.asNumber());
-    else ctx.fault(n, "a number");
+    if (checkFloat(n, ctx)) out = static_cast<float>(n.asNumber());
   }
 };
 
