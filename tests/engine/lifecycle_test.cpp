@@ -231,4 +231,25 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
   }
 }
 
+TEST_F(Lifecycle, StepsTooSmallForTheAccumulatorEndTheFrameInsteadOfHanging) {
+  // A step below the accumulator's precision (or a scale so large that the
+  // step is) would never empty it.
+  Scene& s = emptyScene();
+  auto& r = s.createObject("R").addComponent<Recorder>();
+  Time& t = s.time();
+  struct Case { float step, scale; };
+  for (Case c : {Case{1e-12f, 1}, Case{0.002f, 1e8f}}) {
+    t.fixedDeltaTime = c.step;
+    t.timeScale = c.scale;
+    const std::uint64_t frameBefore = t.frameCount;
+    frames(2);
+    EXPECT_EQ(t.frameCount, frameBefore + 2);
+  }
+  t.fixedDeltaTime = 0.002f;
+  t.timeScale = 1;
+  const int steps = r.stepCalls;
+  frames(6);
+  EXPECT_NEAR(r.stepCalls - steps, 50, 1);  // 0.1 s of 2 ms steps, as before
+}
+
 }  // namespace

@@ -40,7 +40,10 @@ void Engine::runFrame(float realDeltaSeconds) {
         scene->runPendingStarts();
         scene->runSteps(step);
         scene->runSystemsStep(step);
+        const float before = accumulator_;
         accumulator_ -= step;
+        // A step below the accumulator's precision would never empty it.
+        if (accumulator_ == before) accumulator_ = 0;
         ++t.stepCount;
       }
       t.inStep = false;
