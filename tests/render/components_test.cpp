@@ -174,6 +174,29 @@ TEST_F(RenderComponents, PathShapesNeedTwoPointsAndRebuildOnRequest) {
   EXPECT_NE(drawOf("Guide")->mesh, first);
 }
 
+// applyMaterialFields() copies every material field again, the texture
+// included: a texture taken away draws white, a new one is uploaded.
+TEST_F(RenderComponents, ApplyMaterialFieldsCopiesTheTextureToo) {
+  load(R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera"}]},
+    {"name": "Field", "components": [{"type": "MeshRenderer", "texture": "textures/comet_playfield.png"}]}]})");
+  frames(1);
+  auto* field = object("Field").getComponent<MeshRenderer>();
+  const TextureId first = field->material().baseTexture;
+  EXPECT_TRUE(first);
+  field->texture = {};
+  field->applyMaterialFields();
+  frames(1);
+  EXPECT_FALSE(field->material().baseTexture) << "the removed texture is still drawn";
+  std::string error;
+  field->texture = engine_.assets().load<Texture>("textures/insert_arrow_on.png", error);
+  ASSERT_TRUE(field->texture) << error;
+  field->applyMaterialFields();
+  frames(1);
+  EXPECT_TRUE(field->material().baseTexture);
+  EXPECT_NE(field->material().baseTexture, first);
+}
+
 TEST_F(RenderComponents, SceneWithoutCameraSaysSo) {
   test::LogCapture log;
   load(R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer"}]}]})", "NoCam");
