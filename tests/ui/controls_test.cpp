@@ -205,6 +205,22 @@ TEST_F(UiControls, FadeReachesItsAlphaInRealTime) {
   EXPECT_EQ(group->getAlpha(), 0.25f);
   stepSeconds(0.5);
   EXPECT_EQ(group->getAlpha(), 0.25f);
+  // Deactivated mid-fade, the group stops where it was; zero seconds sets even a hidden panel,
+  // so it shows at that alpha when it comes back.
+  group->fadeTo(1, 1);
+  stepSeconds(0.25);
+  object("Canvas/Grid").setActive(false);
+  const float stopped = group->getAlpha();
+  EXPECT_GT(stopped, 0.25f);
+  EXPECT_LT(stopped, 1.0f);
+  stepSeconds(1);
+  EXPECT_EQ(group->getAlpha(), stopped);
+  EXPECT_FALSE(group->fading());
+  group->fadeTo(0, 0);
+  EXPECT_EQ(group->getAlpha(), 0.0f) << "a zero-second fade left the inactive panel's alpha alone";
+  object("Canvas/Grid").setActive(true);
+  frames(1);
+  EXPECT_EQ(group->getAlpha(), 0.0f);
 }
 
 TEST_F(UiControls, OverlayDrawsImagesAndLabelsThroughTheRenderer) {
