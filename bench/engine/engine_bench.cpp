@@ -1,7 +1,7 @@
 // Engine core costs: named message dispatch, per-frame component iteration,
 // routine resumption, and the whole frame of a table-sized scene. Every frame
 // benchmark also counts heap allocations made inside the measured calls
-// (global operator new is replaced in alloc_counter.cpp); steady-state frames expect 0.
+// (global operator new is replaced in tests/support/alloc_counter.cpp); steady-state frames expect 0.
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/engine/engine.h"
 
 namespace pl::bench {
+
+using test::allocationCount;
 
 using namespace pl::engine;
 

@@ -141,6 +141,8 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
     stats_.bestScore = std::max(stats_.bestScore, manager->player_Score);
     if (playing) lastGameScore_ = manager->player_Score;
   }
+  // The last game's score, or the running game's until it ends.
+  if (playing) stats_.lastScore = lastGameScore_;
   if (wasPlaying_ && !playing) {
     ++stats_.gamesFinished;
     stats_.lastScore = lastGameScore_;

@@ -69,5 +69,28 @@ TEST(AutoplayComet, SameSeedPlaysTheSameGame) {
   EXPECT_DOUBLE_EQ(a.stats.longestBall, b.stats.longestBall);
 }
 
+// The summary's last game score is the running game's score until that game
+// ends ("or now"), not the score of a game before it.
+TEST(AutoplayComet, LastScoreFollowsTheRunningGame) {
+  pl::engine::EngineConfig config;
+  config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
+  config.fixedFrameTime = 1.0f / 60.0f;
+  pl::engine::Engine engine(config);
+  auto r = pl::engine::loadSceneByName(engine, "Table_Comet");
+  ASSERT_TRUE(r.ok());
+  engine.setScene(std::move(r.scene));
+  Autoplayer player(engine, 1);
+  player.attach();
+  auto* manager = engine.scene()->find("Manager_Game")->getComponent<Manager_Game>();
+  ASSERT_NE(manager, nullptr);
+  for (int i = 0; i < 600 && !manager->b_Game; ++i) engine.runFrame();
+  ASSERT_TRUE(manager->b_Game) << "the player's coin started no game";
+  manager->player_Score = 4321;
+  engine.runFor(0.5);
+  ASSERT_TRUE(manager->b_Game);
+  EXPECT_EQ(player.stats().lastScore, 4321);
+  EXPECT_EQ(player.stats().bestScore, 4321);
+}
+
 }  // namespace
 }  // namespace pinlight

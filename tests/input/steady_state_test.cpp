@@ -2,26 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "platform/input/input.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// AddressSanitizer owns the allocator in sanitizer builds; counting runs in the normal build.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/alloc_counter.h"
 
 namespace pl::input {
 namespace {
@@ -48,12 +32,12 @@ TEST(InputSteadyState, FramesAllocateNothing) {
   };
   frame(0);
   in.button("Missing");  // the one-time warning may allocate
-  const long before = allocations.load();
+  const std::uint64_t before = test::allocationCount();
   for (int i = 1; i < 500; ++i) {
     frame(i);
     (void)in.button("Missing");
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test::allocationCount() - before, 0u);
 }
 
 }  // namespace

@@ -121,6 +121,27 @@ TEST_F(RenderComponents, TrailFollowsItsObjectAndClears) {
   EXPECT_TRUE(list().trails.empty());
 }
 
+// A ball slower than minVertexDistance per frame still leaves a ribbon that
+// follows its path: a new point about every minVertexDistance, not one head
+// point dragged along until the one before it expires.
+TEST_F(RenderComponents, SlowBallLeavesARibbonAlongItsPath) {
+  load(kScene);  // the ball's trail: time 1 s, minVertexDistance 0.01
+  engine::Object& ball = object("Ball");
+  // Half a circle of radius 0.05 in 40 frames: about 0.004 per frame.
+  for (int i = 0; i <= 40; ++i) {
+    const float a = kPi * static_cast<float>(i) / 40.0f;
+    ball.transform().setPosition({0.05f * std::cos(a), 0, 0.05f * std::sin(a)});
+    frames(1);
+  }
+  const Trail& trail = ball.getComponent<TrailRenderer>()->trail();
+  // The arc is about 0.157 long: some fifteen points, each on the circle.
+  EXPECT_GE(trail.size(), 10u);
+  for (size_t i = 0; i < trail.size(); ++i) {
+    const Vec3 p = trail.at(i).position;
+    EXPECT_NEAR(std::sqrt(p.x * p.x + p.z * p.z), 0.05f, 1e-3f) << "point " << i << " is off the ball's path";
+  }
+}
+
 TEST_F(RenderComponents, MainCameraPrefersTheTagThenTheFirstEnabled) {
   load(R"({"objects": [
     {"name": "A", "components": [{"type": "Camera"}]},
@@ -172,6 +193,29 @@ TEST_F(RenderComponents, PathShapesNeedTwoPointsAndRebuildOnRequest) {
   rail->rebuildMesh();
   frames(1);
   EXPECT_NE(drawOf("Guide")->mesh, first);
+}
+
+// applyMaterialFields() copies every material field again, the texture
+// included: a texture taken away draws white, a new one is uploaded.
+TEST_F(RenderComponents, ApplyMaterialFieldsCopiesTheTextureToo) {
+  load(R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera"}]},
+    {"name": "Field", "components": [{"type": "MeshRenderer", "texture": "textures/comet_playfield.png"}]}]})");
+  frames(1);
+  auto* field = object("Field").getComponent<MeshRenderer>();
+  const TextureId first = field->material().baseTexture;
+  EXPECT_TRUE(first);
+  field->texture = {};
+  field->applyMaterialFields();
+  frames(1);
+  EXPECT_FALSE(field->material().baseTexture) << "the removed texture is still drawn";
+  std::string error;
+  field->texture = engine_.assets().load<Texture>("textures/insert_arrow_on.png", error);
+  ASSERT_TRUE(field->texture) << error;
+  field->applyMaterialFields();
+  frames(1);
+  EXPECT_TRUE(field->material().baseTexture);
+  EXPECT_NE(field->material().baseTexture, first);
 }
 
 TEST_F(RenderComponents, SceneWithoutCameraSaysSo) {

@@ -118,5 +118,57 @@ TEST_F(HeadlessScreenshot, LcdAndSpritesDrawTheSameFrameAfterFrame) {
   EXPECT_EQ(frames[0].pixels, frames[2].pixels);
 }
 
+// Blended things draw back to front: sprites within one sorting order, and
+// alpha-blended meshes among themselves. Two overlapping half-transparent
+// quads (the near one listed first): the near one must end up on top.
+TEST_F(HeadlessScreenshot, BlendedItemsDrawBackToFront) {
+  if (!context()) GTEST_SKIP() << "no headless EGL context on this machine: " << contextError();
+  GlOptions options;
+  options.samples = 1;
+  options.bloom = false;
+  Renderer renderer(createGlBackend(*context(), kWidth, kHeight, options));
+  const MeshId quad = renderer.createMesh(primitives::box({1, 1, 0.01f}));
+  Material nearMat, farMat;
+  nearMat.blend = farMat.blend = BlendMode::Alpha;
+  nearMat.baseColor = {1, 0, 0, 0.8f};
+  nearMat.emission = {1, 0, 0, 1};
+  farMat.baseColor = {0, 0, 1, 0.8f};
+  farMat.emission = {0, 0, 1, 1};
+  struct Case {
+    const char* what;
+    bool meshes;
+    int sortingOrder;
+  };
+  for (const Case& c : {Case{"sprites, order 0", false, 0}, Case{"sprites, order 1", false, 1},
+                        Case{"sprites, order 5", false, 5}, Case{"sprites, order -3", false, -3},
+                        Case{"alpha meshes", true, 0}}) {
+    RenderList list;
+    CameraView cam;
+    cam.position = {0, 0, -3};
+    cam.clearColor = {0, 0, 0, 1};
+    list.cameras.push_back(cam);
+    if (c.meshes) {
+      DrawItem nearBox, farBox;
+      nearBox.mesh = farBox.mesh = quad;
+      nearBox.material = &nearMat;
+      farBox.material = &farMat;
+      farBox.world = Mat4::translation({0, 0, 1});
+      list.draws = {nearBox, farBox};
+    } else {
+      SpriteItem nearRed, farBlue;
+      nearRed.color = {1, 0, 0, 0.8f};
+      farBlue.world = Mat4::translation({0, 0, 1});
+      farBlue.color = {0, 0, 1, 0.8f};
+      nearRed.sortingOrder = farBlue.sortingOrder = c.sortingOrder;
+      list.sprites = {nearRed, farBlue};
+    }
+    renderer.render(list);
+    Image img;
+    ASSERT_TRUE(renderer.readPixels(img));
+    const uint8_t* p = img.at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(p[0], p[2]) << c.what << ": the far one was drawn over the near one";
+  }
+}
+
 }  // namespace
 }  // namespace pl::render

@@ -8,6 +8,7 @@
 #include "platform/ui/panel_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_resources.h"
 #include "ui_fixture.h"
 
 namespace pl::ui {
@@ -204,6 +205,22 @@ TEST_F(UiControls, FadeReachesItsAlphaInRealTime) {
   EXPECT_EQ(group->getAlpha(), 0.25f);
   stepSeconds(0.5);
   EXPECT_EQ(group->getAlpha(), 0.25f);
+  // Deactivated mid-fade, the group stops where it was; zero seconds sets even a hidden panel,
+  // so it shows at that alpha when it comes back.
+  group->fadeTo(1, 1);
+  stepSeconds(0.25);
+  object("Canvas/Grid").setActive(false);
+  const float stopped = group->getAlpha();
+  EXPECT_GT(stopped, 0.25f);
+  EXPECT_LT(stopped, 1.0f);
+  stepSeconds(1);
+  EXPECT_EQ(group->getAlpha(), stopped);
+  EXPECT_FALSE(group->fading());
+  group->fadeTo(0, 0);
+  EXPECT_EQ(group->getAlpha(), 0.0f) << "a zero-second fade left the inactive panel's alpha alone";
+  object("Canvas/Grid").setActive(true);
+  frames(1);
+  EXPECT_EQ(group->getAlpha(), 0.0f);
 }
 
 TEST_F(UiControls, OverlayDrawsImagesAndLabelsThroughTheRenderer) {
@@ -224,6 +241,35 @@ TEST_F(UiControls, OverlayDrawsImagesAndLabelsThroughTheRenderer) {
   object("Canvas/Sliced").getComponent<Image>()->border = {0, 0, 0, 0};
   frames(1);
   EXPECT_EQ(renderer.stats().overlayQuads, 1u);
+}
+
+// The glyph atlas starts over when it is full. When that happens half-way
+// through a frame, the labels laid out before it must still point at their
+// glyphs: every glyph quad's uv is where the atlas now holds that glyph.
+TEST_F(UiControls, LabelsKeepTheirGlyphsWhenTheAtlasStartsOverMidFrame) {
+  load(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "First", "components": [{"type": "RectTransform", "sizeDelta": [1200, 700]},
+        {"type": "Text", "text": "AB", "fontSize": 500}]},
+      {"name": "Second", "components": [{"type": "RectTransform", "sizeDelta": [1200, 700]},
+        {"type": "Text", "text": "CDEFG", "fontSize": 500}]}]}]})");
+  frames(1);
+  // Five new big glyphs do not fit beside the seven already held: the atlas
+  // starts over while "Second" is laid out, after "First" took its glyphs.
+  object("Canvas/Second").getComponent<Text>()->setText("KMNOP");
+  test::LogCapture log;
+  frames(1);
+  ASSERT_TRUE(log.contains("glyph atlas full"));
+  UiResources& res = uiResourcesOf(engine_);
+  const Font& font = *res.defaultFontOf(engine_);
+  const render::RenderList& list = engine_.service<render::RenderService>()->lastList();
+  const std::string drawn = "ABKMNOP";
+  ASSERT_EQ(list.overlay.size(), drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const GlyphAtlas::Entry e = res.atlas().glyph(font, static_cast<char32_t>(drawn[i]), 500);
+    EXPECT_TRUE(e.valid);
+    EXPECT_EQ(list.overlay[i].uv, e.uv) << "glyph " << drawn[i] << " points at a stale place in the atlas";
+  }
 }
 
 }  // namespace

@@ -3,26 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
+#include "support/alloc_counter.h"
 #include "ui_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// AddressSanitizer owns the allocator in sanitizer builds; counting runs in the normal build.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace pl::ui {
 namespace {
@@ -48,12 +32,12 @@ TEST_F(UiSteadyState, FramesAllocateNothing) {
   frames(3);
   auto& service = *engine_.service<render::RenderService>();
   UiSystem& system = ui();
-  const long before = allocations.load();
+  const std::uint64_t before = test::allocationCount();
   for (int i = 0; i < 50; ++i) {
     system.animate(kFrame);
     service.render(engine_, scene());
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test::allocationCount() - before, 0u);
   EXPECT_GT(service.lastList().overlay.size(), 9u);
 }
 

@@ -88,7 +88,7 @@ void RenderSystem::gather(RenderService& service, RenderList& list) {
       else m->meshId_ = service.primitiveMesh(m->primitiveKey(), [m] { return m->buildPrimitive(); });
     }
     if (!m->textureResolved_) {
-      if (m->texture) m->material().baseTexture = service.texture(m->texture);
+      m->material().baseTexture = m->texture ? service.texture(m->texture) : TextureId{};
       m->textureResolved_ = true;
     }
     if (!m->meshId_) continue;

@@ -5,12 +5,13 @@ namespace pl::render {
 void Trail::update(Vec3 position, float now) {
   while (count_ > 0 && now - at(0).time > lifetime) --count_;
   if (!emitting) return;
-  if (count_ > 0) {
-    Point& last = points_[(head_ + kCapacity - 1) % kCapacity];
-    if (distance(last.position, position) < minVertexDistance && count_ > 1) {
-      // Too close to the last stored point: move the head point instead so
-      // the ribbon still reaches the ball.
-      last = {position, now};
+  if (count_ > 1) {
+    // The head point follows the ball; it stays behind as a point of its own
+    // once the ball is minVertexDistance from the point before it. (Measured
+    // from the head itself, a slow ball would only ever drag the head along.)
+    const Point& fixed = points_[(head_ + kCapacity - 2) % kCapacity];
+    if (distance(fixed.position, position) < minVertexDistance) {
+      points_[(head_ + kCapacity - 1) % kCapacity] = {position, now};
       return;
     }
   }

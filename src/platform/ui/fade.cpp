@@ -32,6 +32,11 @@ engine::RoutineHandle fadeTo(PanelGroup& group, float target, float seconds, boo
 
 engine::RoutineHandle PanelGroup::fadeTo(float target, float seconds, bool realTime) {
   stopFade();
+  // At once without a routine: an inactive group runs none, and would keep its old alpha.
+  if (!(seconds > 0) || !std::isfinite(seconds)) {
+    setAlpha(std::isfinite(target) ? target : 1.0f);
+    return {};
+  }
   fade_ = startRoutine(fadeRoutine(*this, target, seconds, realTime));
   return fade_;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/render/render_list.h"
 #include "platform/render/render_passes.h"
 #include "platform/render/render_service.h"
@@ -79,7 +80,13 @@ void emitImage(const UiNode& n, render::Renderer* renderer, UiResources& res, re
 struct TextScratch {
   std::vector<StyledRun> runs;
   TextLayout layout;
-  std::vector<std::size_t> glyphQuads;
+  struct GlyphQuad {
+    std::size_t quad;  // index in the overlay
+    const Font* font;
+    char32_t codepoint;
+    float size;
+  };
+  std::vector<GlyphQuad> glyphQuads;
 };
 
 void emitText(const UiNode& n, engine::Engine& engine, UiResources& res, TextScratch& s, render::RenderList& list) {
@@ -98,7 +105,7 @@ void emitText(const UiNode& n, engine::Engine& engine, UiResources& res, TextScr
     if (c.a <= 0) continue;
     const GlyphAtlas::Entry e = res.atlas().glyph(*font, g.codepoint, g.size);
     if (!e.valid) continue;
-    s.glyphQuads.push_back(list.overlay.size());
+    s.glyphQuads.push_back({list.overlay.size(), font, g.codepoint, g.size});
     list.overlay.push_back({{}, {x0 + g.box.x, y0 + g.box.y, g.box.width, g.box.height}, e.uv, c});
   }
 }
@@ -111,6 +118,7 @@ void drawOverlay(const render::PassContext& ctx, render::RenderList& list) {
   UiResources& res = uiResourcesOf(engine);
   static TextScratch scratch;
   scratch.glyphQuads.clear();
+  const std::uint64_t generation = res.atlas().generation();
   const auto& nodes = ui->layout({static_cast<float>(ctx.width), static_cast<float>(ctx.height)});
   for (const UiNode& n : nodes) {
     if (n.alpha <= 0) continue;
@@ -119,8 +127,23 @@ void drawOverlay(const render::PassContext& ctx, render::RenderList& list) {
   }
   // The atlas may have grown while the labels were laid out: upload it once, then point the glyphs at it.
   if (scratch.glyphQuads.empty()) return;
+  // An atlas that started over during the frame left the glyphs placed before it pointing at cleared
+  // space: look them up again (this frame's glyphs alone fit, unless one frame needs more than the atlas).
+  if (res.atlas().generation() != generation) {
+    const std::uint64_t fresh = res.atlas().generation();
+    for (const TextScratch::GlyphQuad& g : scratch.glyphQuads) {
+      const GlyphAtlas::Entry e = res.atlas().glyph(*g.font, g.codepoint, g.size);
+      list.overlay[g.quad].uv = e.uv;
+      if (!e.valid) list.overlay[g.quad].color.a = 0;
+    }
+    static bool warned = false;
+    if (res.atlas().generation() != fresh && !warned) {
+      log::warn("ui: one frame's labels need more glyphs than the atlas holds; use fewer large font sizes");
+      warned = true;
+    }
+  }
   const render::TextureId atlas = res.atlas().upload(renderer);
-  for (std::size_t i : scratch.glyphQuads) list.overlay[i].texture = atlas;
+  for (const TextScratch::GlyphQuad& g : scratch.glyphQuads) list.overlay[g.quad].texture = atlas;
 }
 
 void drawDotCanvases(const render::PassContext& ctx, render::RenderList& list) {

@@ -18,6 +18,7 @@ void GlyphAtlas::reset() {
   penX_ = penY_ = 1;
   rowHeight_ = 0;
   dirty_ = true;
+  ++generation_;
 }
 
 GlyphAtlas::Entry GlyphAtlas::glyph(const Font& font, char32_t codepoint, float size) {

@@ -36,6 +36,8 @@ class GlyphAtlas {
   render::TextureId upload(render::Renderer* renderer);
   /// Glyphs held (tests).
   std::size_t size() const { return entries_.size(); }
+  /// Counts the times the atlas started over; entries looked up before a change are stale.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   struct Key {
@@ -55,6 +57,7 @@ class GlyphAtlas {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   bool dirty_ = true;
+  std::uint64_t generation_ = 0;
   render::TextureId texture_;
   render::Renderer* uploadedTo_ = nullptr;
 };

@@ -763,9 +763,17 @@ void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const 
     if (!sphereVisible(planes, c, m.radius * maxScale(d.world))) continue;
     bool transparent = d.material && d.material->blend != BlendMode::Opaque;
     float dist = (c - camPos).sqrLength();
-    order_.push_back({transparent ? 1e30f - dist : dist, i});
+    order_.push_back({transparent ? -dist : dist, i});
   }
-  std::sort(order_.begin(), order_.end());
+  // Opaque items first, then the blended ones back to front (kept apart from
+  // the key: an offset large enough to separate them swamps the distance).
+  auto blended = [&](uint32_t i) {
+    return list.draws[i].material && list.draws[i].material->blend != BlendMode::Opaque;
+  };
+  std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+    const bool ba = blended(a.second), bb = blended(b.second);
+    return ba != bb ? bb : a < b;
+  });
   static const Material kDefault;
   GLuint boundTex = 0;
   int boundCull = -1;
@@ -924,9 +932,13 @@ void GlBackend::drawTransparent(const RenderList& list, const CameraView& cam, c
     const SpriteItem& s = list.sprites[i];
     if (!(s.layer & cam.cullingMask)) continue;
     float dist = (translationOf(s.world) - camPos).sqrLength();
-    spriteOrder_.push_back({static_cast<float>(s.sortingOrder) * 1e12f - dist, i});
+    spriteOrder_.push_back({-dist, i});
   }
-  std::sort(spriteOrder_.begin(), spriteOrder_.end());
+  // Compared apart: folded into one float key, the order swamped the distance.
+  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [&](const auto& a, const auto& b) {
+    const int oa = list.sprites[a.second].sortingOrder, ob = list.sprites[b.second].sortingOrder;
+    return oa != ob ? oa < ob : a < b;
+  });
   for (const auto& [key, i] : spriteOrder_) {
     const SpriteItem& s = list.sprites[i];
     GLint first = static_cast<GLint>(verts_.size());

@@ -1,7 +1,7 @@
 // Counting replacements of the global allocation functions. They live in
 // their own file so that the compiler sees them only as out-of-line calls.
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,6 +10,15 @@
 namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
+
+}  // namespace
+
+std::uint64_t pl::test::allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
+// AddressSanitizer owns the allocator in sanitizer builds.
+#if !defined(__SANITIZE_ADDRESS__)
+
+namespace {
 
 void* countedAlloc(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -24,8 +33,6 @@ void* countedAlignedAlloc(std::size_t n, std::align_val_t a) {
 }
 
 }  // namespace
-
-std::uint64_t pl::bench::allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t n) {
   if (void* p = countedAlloc(n)) return p;
@@ -59,3 +66,4 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
