@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "physics/physics_fixture.h"
 #include "platform/physics/world.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace {
 using namespace pl;
 using namespace pl::physics;
 
-constexpr float kStep = 0.002f;
-constexpr float kBall = 0.05f;
+using test::kStep;
+constexpr float kBall = test::kBallRadius;
 
 struct Table {
   World w;
@@ -24,12 +25,7 @@ struct Table {
   std::mt19937 rng{5};
 
   static Settings settings() {
-    Settings s;
-    s.fixedStep = kStep;
-    s.bounceThreshold = 0.05f;
-    s.sleepThreshold = 0.01f;
-    s.contactOffset = 0.0025f;
-    s.solverIterations = 7;
+    Settings s = test::tableSettings();
     // Playfield tilted 6.5° towards the player (+Z).
     s.gravity = Vec3{0, -9.81f * std::cos(0.113f), 9.81f * std::sin(0.113f)};
     return s;
