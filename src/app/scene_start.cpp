@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "app/runs.h"
-#include "app/validate.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/render/render_service.h"
@@ -32,11 +31,12 @@ bool startScene(pl::engine::Engine& engine, const Options& opt) {
 void followFrameSize(pl::engine::Engine& engine) {
   // The size is known before the scene starts, so components that read the
   // screen when they first run (the LCD's orientation) see the real one.
+  pl::input::InputService& service = pl::input::inputServiceOf(engine);
   const pl::render::ScreenSize start = pl::render::screenSizeOf(engine);
-  pl::input::inputServiceOf(engine).input().apply(pl::input::InputEvent::screenSize(start.width, start.height));
+  service.input().apply(pl::input::InputEvent::screenSize(start.width, start.height));
   // Runs after the other event sources of the frame, so touches and the
   // cameras map pixels against the same frame.
-  pl::input::inputServiceOf(engine).addSource([&engine](pl::input::Input& input) {
+  service.addSource([&engine](pl::input::Input& input) {
     const pl::render::ScreenSize s = pl::render::screenSizeOf(engine);
     if (input.screenWidth() != s.width || input.screenHeight() != s.height)
       input.apply(pl::input::InputEvent::screenSize(s.width, s.height));

@@ -3,18 +3,10 @@
 #include <cstdio>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scene_checks.h"
 #include "platform/engine/scene_loader.h"
 
 namespace pinlight {
-
-int reportSceneIssues(const pl::engine::Scene& scene) {
-  auto issues = pl::engine::SceneChecks::global().run(scene);
-  for (const auto& i : issues)
-    pl::log::warn("scene ", scene.name(), ": ", i.object.empty() ? std::string() : i.object + ": ", i.message);
-  return static_cast<int>(issues.size());
-}
 
 int validateFiles(const std::string& assetsRoot, const std::vector<std::string>& files) {
   int bad = 0;
