@@ -517,7 +517,12 @@ const std::vector<TextureDef>& catalogue() {
       {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
       {"wood.png", paintWood},                 {"metal.png", paintMetal},             {"sling_plastic.png", paintSlingPlastic},
   };
-  return defs;
+  static const std::vector<TextureDef> all = [] {
+    std::vector<TextureDef> v = defs;
+    v.insert(v.end(), nebulaTextures().begin(), nebulaTextures().end());
+    return v;
+  }();
+  return all;
 }
 
 std::string encodePng(const Image& image) {

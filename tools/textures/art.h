@@ -25,6 +25,9 @@ struct TextureDef {
 /// Every texture the generator writes, in a fixed order.
 const std::vector<TextureDef>& catalogue();
 
+/// The Nebula table's textures (nebula_art.cpp); part of the catalogue.
+const std::vector<TextureDef>& nebulaTextures();
+
 /// PNG bytes of an image (stb's encoder, deterministic).
 std::string encodePng(const Image& image);
 

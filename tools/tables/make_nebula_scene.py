@@ -1,0 +1,841 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Table_Nebula.json, the second table.
+
+The table is laid out here in the table frame (1 unit = 10 cm, x to the
+right, z up the playfield, y out of it, origin at the playfield centre) and
+written as scene data: walls, rails, posts and guides from two end points,
+the ramp's floor and walls as one triangle mesh that matches its drawn
+strip, lamps on the inserts that tools/textures/nebula_art.cpp paints under
+them (it reads their places from the scene file this script writes).
+
+The lower playfield (flippers, slingshots, inlanes and outlanes) is Comet's,
+whose numbers are tuned and explained in docs/tables.md; everything above
+it is Nebula's own. Run from the repository root:
+
+    python3 tools/tables/make_nebula_scene.py
+
+then regenerate the playfield art (tools/textures/README.md).
+"""
+import json
+import math
+import os
+
+# ---------------------------------------------------------------- dimensions
+HW, HL = 2.8, 5.5            # half width and half length of the playfield
+BALL = 0.135                 # ball radius
+INCLINE = 6.5                # degrees, the playfield rises towards its far end
+LANE_X = 2.605               # plunger lane centre
+LANE_WALL_X = 2.38           # lane wall centre (0.06 thick)
+CX = -0.225                  # centre of the play area left of the lane
+FZ = -4.3                    # flipper pivots
+ARCH_Z, ARCH_R = 2.7, 2.8    # the arch closing the top: centre z and radius
+WALL_H = 0.3                 # height of guides, rails and rubbers
+OUTER_H = 0.6                # height of the cabinet's inner walls and the arch
+GLASS_Y = 0.72               # centre of the glass (5 mm thick)
+
+# Comet's lower playfield is placed by shifting its coordinates.
+DX, DZ = CX - (-0.21), FZ - (-4.1)
+
+
+def comet(x, z):
+    return (x + DX, z + DZ)
+
+
+def r4(v):
+    return [round(float(c), 4) for c in v]
+
+
+def rnd(v, n=4):
+    return round(float(v), n)
+
+
+# ---------------------------------------------------------------- materials
+WOOD = {"texture": "textures/wood.png", "color": [0.78, 0.52, 0.33, 1], "roughness": 0.45, "textureScale": [1, 4]}
+STEEL = {"texture": "textures/metal.png", "color": [0.95, 0.95, 0.97, 1], "metallic": 1, "roughness": 0.18}
+RUBBER = {"color": [0.93, 0.93, 0.9, 1], "roughness": 0.7, "reflection": 0.2}
+BLACK_RUBBER = {"color": [0.06, 0.06, 0.07, 1], "roughness": 0.75, "reflection": 0.2}
+
+
+def mesh(shape, **fields):
+    c = {"type": "MeshRenderer", "shape": shape}
+    c.update(fields)
+    return c
+
+
+# ---------------------------------------------------------------- templates
+TEMPLATES = {
+    "Wall": {
+        "name": "Wall",
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.1, "restitution": 0.45},
+            mesh("box", size=[1, 1, 1], **WOOD),
+        ],
+    },
+    "Rail": {
+        "name": "Rail",
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.05, "restitution": 0.3},
+            mesh("box", size=[1, 1, 1], **STEEL),
+        ],
+    },
+    "Rubber": {
+        "name": "Rubber",
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.4, "restitution": 0.75},
+            mesh("box", size=[1, 1, 1], **RUBBER),
+        ],
+    },
+    "Post": {
+        "name": "Post",
+        "components": [
+            {"type": "CylinderCollider", "radius": 0.5, "height": 1, "direction": 1, "friction": 0.3, "restitution": 0.6},
+            mesh("cylinder", radius=0.5, height=1, segments=20, **STEEL),
+        ],
+    },
+    "Ball": {
+        "name": "Ball",
+        "tag": "Ball",
+        "layer": 14,
+        "components": [
+            {"type": "RigidBody", "mass": 0.08, "drag": 0.0, "angularDrag": 0.2, "continuous": True},
+            {"type": "SphereCollider", "radius": BALL, "friction": 0.25, "restitution": 0.35},
+            {"type": "AudioSource", "clip": "sounds/ball_roll.wav", "loop": True, "volume": 0.6},
+            {"type": "Ball", "maxSpeed": 60, "Speed_To_Activate_Trail": 12, "min_Mag_roll_audio": 1.5, "Shake_Force": 3},
+            mesh("sphere", radius=BALL, segments=48, color=[0.95, 0.95, 0.97, 1], metallic=1, roughness=0.07),
+            {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.2, "endWidth": 0.02,
+             "startColor": [1.2, 0.6, 1.6, 0.7], "endColor": [0.3, 0.2, 1.0, 0], "emitting": False},
+        ],
+    },
+}
+
+# ---------------------------------------------------------------- the tree
+table_children = []
+
+
+def add(parent, obj):
+    parent.append(obj)
+    return obj
+
+
+def group(name, parent=None):
+    g = {"name": name, "children": []}
+    (table_children if parent is None else parent["children"]).append(g)
+    return g
+
+
+def segment(name, a, b, template="Wall", height=WALL_H, thick=0.05, parent=None, extend=0.0):
+    """A box from point a to point b (x, z) standing on the playfield."""
+    ax, az = a
+    bx, bz = b
+    dx, dz = bx - ax, bz - az
+    length = math.hypot(dx, dz) + extend
+    yaw = math.degrees(math.atan2(dx, dz))
+    o = {"template": template, "name": name, "position": r4([(ax + bx) / 2, height / 2, (az + bz) / 2]),
+         "rotation": [0, rnd(yaw), 0], "scale": r4([thick, height, length])}
+    (table_children if parent is None else parent["children"]).append(o)
+    return o
+
+
+def post(name, p, radius=0.05, height=WALL_H, parent=None, template="Post"):
+    o = {"template": template, "name": name, "position": r4([p[0], height / 2, p[1]]),
+         "scale": r4([2 * radius, height, 2 * radius])}
+    (table_children if parent is None else parent["children"]).append(o)
+    return o
+
+
+def polyline(prefix, pts, parent, template="Wall", height=WALL_H, thick=0.05):
+    for i in range(len(pts) - 1):
+        segment(f"{prefix}_{i}", pts[i], pts[i + 1], template, height, thick, parent, extend=thick)
+
+
+def arc_points(cx, cz, radius, a0, a1, n):
+    return [(cx + radius * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             cz + radius * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+# ---------------------------------------------------------------- playfield
+playfield = group("Playfield")
+playfield["components"] = [{"type": "BoxCollider", "size": [2 * HW, 0.1, 2 * HL], "center": [0, -0.05, 0],
+                            "friction": 0.25, "restitution": 0.2}]
+TX, TZ = 4, 8
+tile_w, tile_l = 2 * HW / TX, 2 * HL / TZ
+for i in range(TX):
+    for j in range(TZ):
+        playfield["children"].append({
+            "name": f"Art_{i}_{j}", "position": r4([-HW + tile_w * (i + 0.5), 0, -HL + tile_l * (j + 0.5)]),
+            "components": [mesh("plane", size=r4([tile_w, 0, tile_l]), texture="textures/nebula_playfield.png",
+                                roughness=0.3, reflection=0.55, textureScale=r4([1 / TX, 1 / TZ]),
+                                textureOffset=r4([i / TX, j / TZ]), castShadows=False)]})
+for name, pos, size in (("Cabinet_Left", [-HW - 0.2, 0.3, 0], [0.34, 0.8, 2 * HL + 0.4]),
+                        ("Cabinet_Right", [HW + 0.2, 0.3, 0], [0.34, 0.8, 2 * HL + 0.4]),
+                        ("Cabinet_Top", [0, 0.3, HL + 0.2], [2 * HW + 0.74, 0.8, 0.34])):
+    playfield["children"].append({"name": name, "position": pos, "components": [mesh("box", size=size, **WOOD)]})
+playfield["children"].append({"name": "Apron", "position": r4([CX, 0.03, -HL + 0.3]),
+                              "components": [mesh("box", size=[5.1, 0.06, 0.6], color=[0.05, 0.02, 0.09, 1], roughness=0.35)]})
+
+table_children.append({"name": "Glass", "comment": "keeps a jumping ball on the table; high enough for the ramp",
+                       "components": [{"type": "BoxCollider", "size": [2 * HW + 0.4, 0.05, 2 * HL + 0.4],
+                                       "center": [0, GLASS_Y, 0], "friction": 0.05, "restitution": 0.3}]})
+
+# ---------------------------------------------------------------- walls
+walls = group("Walls")
+LEFT_IN, RIGHT_IN = comet(-2.6, 0)[0], comet(2.15, 0)[0]     # inner faces of the lower side walls
+segment("Wall_Left", (-HW - 0.03, -HL), (-HW - 0.03, ARCH_Z), height=OUTER_H, thick=0.06, parent=walls)
+segment("Wall_Right", (HW + 0.03, -HL), (HW + 0.03, ARCH_Z), height=OUTER_H, thick=0.06, parent=walls)
+segment("Wall_Bottom", (-HW, -HL - 0.03), (HW, -HL - 0.03), height=OUTER_H, thick=0.06, parent=walls)
+LANE_TOP = 2.4
+segment("Lane_Wall", (LANE_WALL_X, -HL), (LANE_WALL_X, LANE_TOP), height=OUTER_H, thick=0.06, parent=walls)
+post("Post_Lane_Top", (LANE_WALL_X, LANE_TOP), 0.035, OUTER_H, walls)
+
+# The lower side walls stand in from the cabinet walls so that the lower
+# playfield has Comet's width; their upper ends run on the line of Comet's
+# orbit deflectors up to the cabinet walls.
+dl0, dl1 = comet(-2.611, -0.927), comet(-2.109, -1.973)     # Comet's left deflector
+slope_l = (dl1[0] - dl0[0]) / (dl1[1] - dl0[1])
+top_l = (-HW, dl0[1] + (-HW - dl0[0]) / slope_l)
+segment("Lower_Left_Top", top_l, (LEFT_IN - 0.03, dl0[1]), parent=walls, thick=0.06, extend=0.06)
+# A wooden block fills each side between the lower wall and the cabinet wall.
+segment("Lower_Left", ((LEFT_IN - HW) / 2, dl0[1]), ((LEFT_IN - HW) / 2, -HL), parent=walls, thick=HW + LEFT_IN)
+segment("Deflector_Left", dl0, dl1, parent=walls)
+post("Post_Deflector_Left", comet(-2.12, -1.95), parent=walls)
+dr0, dr1 = comet(2.160, -0.977), comet(1.810, -1.773)
+slope_r = (dr1[0] - dr0[0]) / (dr1[1] - dr0[1])
+top_r = (LANE_WALL_X - 0.03, dr0[1] + (LANE_WALL_X - 0.03 - dr0[0]) / slope_r)
+segment("Lower_Right_Top", top_r, (RIGHT_IN + 0.03, dr0[1]), parent=walls, thick=0.06, extend=0.06)
+segment("Lower_Right", ((RIGHT_IN + LANE_WALL_X - 0.03) / 2, dr0[1]), ((RIGHT_IN + LANE_WALL_X - 0.03) / 2, -HL), parent=walls,
+        thick=LANE_WALL_X - 0.03 - RIGHT_IN)
+segment("Deflector_Right", dr0, dr1, parent=walls)
+post("Post_Deflector_Right", comet(1.82, -1.75), parent=walls)
+
+# Apron walls: the outlanes and the gap between the flippers lead to the drain.
+segment("Apron_Left", comet(-2.62, -4.54), comet(-1.38, -5.26), parent=walls)
+segment("Apron_Right", comet(2.175, -4.54), comet(0.955, -5.26), parent=walls)
+
+# The arch: a wall mesh with a steel rail on top.
+arch = arc_points(0, ARCH_Z, ARCH_R, 0, 180, 48)
+arch_v = []
+for x, z in arch:
+    arch_v += [r4([x, 0, z]), r4([x, OUTER_H, z])]
+arch_t = []
+for i in range(len(arch) - 1):
+    a, b, c, d = 2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 3
+    arch_t += [a, c, b, b, c, d]
+outer = arc_points(0, ARCH_Z, ARCH_R + 0.03, 0, 180, 48)
+walls["children"].append({
+    "name": "Arch",
+    "components": [{"type": "MeshCollider", "vertices": arch_v, "triangles": arch_t, "friction": 0.1, "restitution": 0.3}],
+    "children": [{"name": "Arch_Wall", "position": [0, OUTER_H, 0],
+                  "components": [mesh("ramp", path=[r4([x, 0, z]) for x, z in outer], width=0.06, thickness=OUTER_H,
+                                      wallHeight=0, **WOOD)]},
+                 {"name": "Arch_Rail", "position": [0, OUTER_H + 0.02, 0],
+                  "components": [mesh("rail", path=[r4([x, 0, z]) for x, z in outer], radius=0.03, segments=10, **STEEL)]}]})
+
+# ---------------------------------------------------------------- lower playfield (Comet's)
+# Comet's objects by centre, turn and length, moved to Nebula's play area.
+COMET_LOWER = [
+    # name, template, x, z, yaw, thickness, length
+    ("Divider_Left", "Rail", -2.21, -2.915, 180.0, 0.04, 0.87),
+    ("Guide_Left", "Rail", -1.61, -3.6485, 117.9609, 0.04, 1.3986),
+    ("Sling_Left_Back", "Wall", -1.83, -2.775, 180.0, 0.05, 0.6),
+    ("Sling_Left_Bottom", "Wall", -1.545, -3.2, 117.7585, 0.05, 0.6941),
+    ("Sling_Left_Face", "Rubber", -1.545, -2.925, 146.1547, 0.05, 1.0734),
+    ("Divider_Right", "Rail", 1.79, -2.915, 180.0, 0.04, 0.87),
+    ("Guide_Right", "Rail", 1.19, -3.6485, -117.9609, 0.04, 1.3986),
+    ("Sling_Right_Back", "Wall", 1.41, -2.775, 180.0, 0.05, 0.6),
+    ("Sling_Right_Bottom", "Wall", 1.125, -3.2, -117.7585, 0.05, 0.6941),
+    ("Sling_Right_Face", "Rubber", 1.125, -2.925, -146.1547, 0.05, 1.0734),
+]
+COMET_POSTS = [
+    ("Post_Divider_Left", -2.21, -2.5, 0.06), ("Post_Sling_Left_Top", -1.83, -2.5, 0.05),
+    ("Post_Sling_Left_Left", -1.83, -3.05, 0.05), ("Post_Sling_Left_Right", -1.26, -3.35, 0.05),
+    ("Post_Divider_Right", 1.79, -2.5, 0.06), ("Post_Sling_Right_Top", 1.41, -2.5, 0.05),
+    ("Post_Sling_Right_Left", 1.41, -3.05, 0.05), ("Post_Sling_Right_Right", 0.84, -3.35, 0.05),
+]
+lower = group("Lower")
+for name, template, x, z, yaw, thick, length in COMET_LOWER:
+    px, pz = comet(x, z)
+    lower["children"].append({"template": template, "name": name, "position": r4([px, WALL_H / 2, pz]),
+                              "rotation": [0, yaw, 0], "scale": r4([thick, WALL_H, length])})
+for name, x, z, radius in COMET_POSTS:
+    post(name, comet(x, z), radius, parent=lower)
+for side, x in ((-1, -1.545), (1, 1.125)):
+    sx, sz = comet(x, -2.925)
+    lower["children"].append({"name": "Sling_%s_Plastic" % ("Left" if side < 0 else "Right"), "position": r4([sx, 0.308, sz]),
+                              "rotation": [90, 0, 0],
+                              "components": [{"type": "SpriteRenderer", "texture": "textures/sling_plastic.png",
+                                              "size": [0.67, 0.95], "uvRect": [0, 0, 1, 1] if side < 0 else [1, 0, -1, 1]}]})
+
+# ---------------------------------------------------------------- flippers
+FLIPPER_HULL = []
+for y in (0.02, 0.22):
+    for i in range(12):
+        a = math.radians(90 + 180 * i / 11)
+        FLIPPER_HULL.append(r4([0.12 * math.cos(a), y, 0.12 * math.sin(a)]))
+    for i in range(12):
+        a = math.radians(-90 + 180 * i / 11)
+        FLIPPER_HULL.append(r4([0.65 + 0.055 * math.cos(a), y, 0.055 * math.sin(a)]))
+
+flippers = group("Flippers")
+for side in (-1, 1):
+    S = "Left" if side < 0 else "Right"
+    px = comet(-1.01, 0)[0] if side < 0 else comet(0.59, 0)[0]
+    bat = [
+        {"name": "Bat", "position": [0.325, 0.12, 0], "rotation": [0, 0, 90],
+         "components": [mesh("capsule", radius=0.085, height=0.82, color=[0.95, 0.93, 0.86, 1], roughness=0.4)]},
+        {"name": "Base", "position": [0, 0.12, 0],
+         "components": [mesh("cylinder", radius=0.12, height=0.2, segments=24, color=[0.95, 0.93, 0.86, 1], roughness=0.4)]},
+        {"name": "Rubber", "position": [0.325, 0.12, 0], "rotation": [0, 0, 90], "scale": [0.4, 1, 1.1],
+         "components": [mesh("capsule", radius=0.092, height=0.75, color=[0.45, 0.12, 0.85, 1], roughness=0.8, reflection=0.2)]},
+        {"name": "Pivot", "position": [0, 0.25, 0],
+         "components": [mesh("cylinder", radius=0.035, height=0.06, **STEEL)]},
+    ]
+    flippers["children"].append({
+        "name": f"Flipper_{S}", "tag": "Flipper", "layer": 9, "position": r4([px, 0, FZ]),
+        "rotation": [0, 28.0 if side < 0 else 152.0, 0],
+        "components": [
+            {"type": "RigidBody", "mass": 0.5, "useGravity": False},
+            {"type": "MeshCollider", "vertices": FLIPPER_HULL, "convex": True, "friction": 0.5, "restitution": 0.25},
+            {"type": "HingeJoint", "axis": [0, 1, 0], "useMotor": False,
+             "motor": {"targetVelocity": -2800 if side < 0 else 2800, "force": 700},
+             "useSpring": True, "spring": {"spring": 2, "damper": 0.05, "targetPosition": 0},
+             "useLimits": True, "limits": {"min": -58.0, "max": 0} if side < 0 else {"min": 0, "max": 58.0}},
+            {"type": "AudioSource"},
+            {"type": "Flippers", "b_Flipper_Left": side < 0, "b_Flipper_Right": side > 0, "Sfx_Flipper": "sounds/flipper_up.wav"},
+        ],
+        "children": bat})
+
+# ---------------------------------------------------------------- plunger lane
+lane = group("Plunger_Lane")
+STOP_Z = comet(0, -4.7)[1]
+lane["children"] += [
+    {"name": "Plunger_Stop", "position": r4([LANE_X, 0.15, STOP_Z]),
+     "components": [{"type": "BoxCollider", "size": [0.39, 0.3, 0.1], "friction": 0.3, "restitution": 0.0},
+                    {"type": "Plunger_Ball_Detector", "obj_Spring": "Plunger"},
+                    mesh("box", size=[0.39, 0.3, 0.1], color=[0.08, 0.08, 0.09, 1], roughness=0.6)]},
+    {"name": "Plunger_Base", "position": r4([LANE_X, 0, STOP_Z - 0.07]),
+     "children": [
+         {"name": "Mobile_Collider", "position": [0, 0.15, -0.9], "components": [{"type": "BoxCollider", "size": [0.9, 0.7, 1.0]}]},
+         {"name": "Plunger", "tag": "Plunger",
+          "components": [{"type": "BoxCollider", "size": [0.12, 0.12, 0.4], "center": [0, 0.1, -0.22]},
+                         {"type": "AudioSource"},
+                         {"type": "Spring_Launcher", "_Spring_Force": 9, "Sfx_Pull": "sounds/plunger_pull.wav",
+                          "Sfx_Kick": "sounds/plunger_kick.wav", "_BoxCollider": "Plunger", "Mobile_Collider_zl": "Mobile_Collider"}],
+          "children": [
+              {"name": "Rod", "position": [0, 0.13, -0.35], "rotation": [90, 0, 0],
+               "components": [mesh("cylinder", radius=0.035, height=0.7, **STEEL)]},
+              {"name": "Tip", "position": [0, 0.13, 0.02], "rotation": [90, 0, 0],
+               "components": [mesh("cylinder", radius=0.09, height=0.06, color=[0.1, 0.1, 0.1, 1], roughness=0.8)]},
+              {"name": "Knob", "position": [0, 0.13, -0.78],
+               "components": [mesh("sphere", radius=0.11, color=[0.45, 0.12, 0.85, 1], roughness=0.3)]}]}]},
+    {"name": "Lane_Door", "position": r4([LANE_X, 0, LANE_TOP + 0.15]), "rotation": [0, -37.6, 0],
+     "components": [{"type": "BoxCollider", "size": [0.5, 2.6, 0.04], "friction": 0.1, "restitution": 0.2},
+                    {"type": "Door_Spring_Launcher", "obj_Door": "Lane_Door", "b_Exit": True}],
+     "children": [{"name": "Gate", "position": [0, 0.12, 0], "components": [mesh("box", size=[0.49, 0.24, 0.03], **STEEL)]}]},
+    {"name": "Door_Trigger_Enter", "position": r4([LANE_X, 0.15, LANE_TOP - 0.63]),
+     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.39, 0.3, 0.3]},
+                    {"type": "Door_Spring_Launcher", "obj_Door": "Lane_Door", "b_Exit": False}]},
+    {"name": "Plunger_Spawn", "position": r4([LANE_X, 0.145, comet(0, -4.1)[1]])},
+]
+
+# ---------------------------------------------------------------- drain
+table_children.append({"name": "Drain", "position": r4([CX, 0.3, -HL + 0.2]),
+                       "components": [{"type": "BoxCollider", "isTrigger": True, "size": [5.0, 0.6, 0.4]},
+                                      {"type": "Pinball_TriggerForBall"}]})
+
+# ---------------------------------------------------------------- upper playfield
+# Which families of components main has; the rest of the table is built as
+# plain solid parts until they land (physics and art stay the same).
+HAVE = {"devices": False, "lamps": False, "missions": False, "holes": False, "cameras": False, "panels": False}
+
+upper = group("Upper")
+
+# Left orbit: a lane along the cabinet wall from the playfield up into the arch.
+ORBIT_L_X = -2.33
+segment("Orbit_Left_Guide", (ORBIT_L_X, -0.05), (ORBIT_L_X, 2.65), "Rail", thick=0.04, parent=upper)
+post("Post_Orbit_Left", (ORBIT_L_X, -0.05), 0.06, parent=upper)
+post("Post_Orbit_Left_Top", (ORBIT_L_X, 2.65), 0.04, parent=upper)
+ORBIT_L_LANE = (-HW + ORBIT_L_X + 0.02) / 2       # lane centre
+
+# Right orbit: a lane beside the plunger lane wall; the ramp drops its balls into its top.
+ORBIT_R_X = 1.87
+segment("Orbit_Right_Guide", (ORBIT_R_X, 0.25), (ORBIT_R_X, 2.3), "Rail", thick=0.04, parent=upper)
+post("Post_Orbit_Right", (ORBIT_R_X, 0.25), 0.06, parent=upper)
+post("Post_Orbit_Right_Top", (ORBIT_R_X, 2.3), 0.04, parent=upper)
+ORBIT_R_LANE = (ORBIT_R_X + 0.02 + LANE_WALL_X - 0.03) / 2
+
+# Top lanes: four lanes under the arch, posts with short guides.
+TOP_LANE_Z = 4.3
+TOP_POSTS = [CX + 0.6 * (i - 2) for i in range(5)]
+TOP_LANES = [(TOP_POSTS[i] + TOP_POSTS[i + 1]) / 2 for i in range(4)]
+for i, x in enumerate(TOP_POSTS):
+    post(f"Post_TopLane_{i + 1}", (x, TOP_LANE_Z), 0.05, parent=upper)
+    segment(f"TopLane_Guide_{i + 1}", (x, TOP_LANE_Z), (x, TOP_LANE_Z + 0.4), "Rail", thick=0.04, parent=upper)
+
+# Pop bumpers in a triangle below the top lanes.
+BUMPERS = [("Bumper_1", (CX - 0.65, 3.5)), ("Bumper_2", (CX + 0.65, 3.5)), ("Bumper_3", (CX, 2.75))]
+
+# Drop-target banks: A along the left orbit guide facing the playfield, B
+# across the centre facing the flippers, guarding the kickout hole.
+BANK_A = [("Target_A1", (-2.21, 0.45)), ("Target_A2", (-2.21, 0.8)), ("Target_A3", (-2.21, 1.15))]
+BANK_B = [("Target_B1", (CX - 0.375, 1.35)), ("Target_B2", (CX, 1.35)), ("Target_B3", (CX + 0.375, 1.35))]
+# Stand-up targets facing the flippers on either side of bank B.
+STANDUPS = [("Standup_1", (-1.45, 1.8), 161.0), ("Standup_2", (0.95, 2.55), -164.0)]
+
+# Kickout hole in the upper left, with a sliding shutter above it.
+HOLE = (-1.62, 2.7)
+SHUTTER = (-1.62, 3.25)
+
+# Spinner flap across the left orbit lane; rollovers in the lanes.
+SPINNER_Z = 0.75
+ROLLOVERS = [(f"Rollover_TopLane_{i + 1}", (x, TOP_LANE_Z + 0.2)) for i, x in enumerate(TOP_LANES)]
+ROLLOVERS += [("Rollover_Orbit_Left", (ORBIT_L_LANE, 1.6)), ("Rollover_Orbit_Right", (ORBIT_R_LANE, 1.0))]
+
+# Mechanical switch: a steel post right of the bumpers that balls from the
+# ramp and the top lanes knock.
+SWITCH = (1.25, 3.7)
+
+# ---------------------------------------------------------------- ramp
+# The ramp rises from the centre-right to the top right, crosses over the
+# right orbit guide and drops its ball into the right orbit lane, which
+# brings it down to the right inlane.
+RAMP_W, RAMP_WALL, RAMP_T, RAMP_TOP = 0.46, 0.14, 0.02, 0.36
+RAMP_PATH = [(0.8, 0.0, -0.3), (0.97, 0.05, 0.17), (1.14, 0.15, 0.64), (1.3, 0.25, 1.1), (1.45, 0.33, 1.55),
+             (1.58, RAMP_TOP, 2.0), (1.72, RAMP_TOP, 2.45), (1.9, RAMP_TOP, 2.8), (2.12, RAMP_TOP, 3.05)]
+
+
+def v3sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def v3cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def v3norm(a):
+    n = math.sqrt(a[0] ** 2 + a[1] ** 2 + a[2] ** 2)
+    return (a[0] / n, a[1] / n, a[2] / n)
+
+
+def strip_frames(path):
+    """Right and up vectors along a path, as the renderer's extrusion makes them."""
+    frames = []
+    for i in range(len(path)):
+        t = v3norm(v3sub(path[min(i + 1, len(path) - 1)], path[max(i - 1, 0)]))
+        rgt = v3norm(v3cross((0, 1, 0), t))
+        frames.append((rgt, v3cross(t, rgt)))
+    return frames
+
+
+def ramp_collider(path, width, wall, floor_to_ground_until):
+    """Triangles of the ramp's floor, inner walls and outer walls. Where the
+    floor is lower than `floor_to_ground_until` the walls reach down to the
+    playfield, so no ball can roll under the low end."""
+    frames = strip_frames(path)
+    w = width / 2
+    verts, tris = [], []
+
+    def point(i, x, y):
+        p, (rgt, up) = path[i], frames[i]
+        return [p[0] + rgt[0] * x + up[0] * y, p[1] + rgt[1] * x + up[1] * y, p[2] + rgt[2] * x + up[2] * y]
+
+    def quad_strip(section):
+        """section(i) gives two points; joins them along the path into quads."""
+        base = len(verts)
+        for i in range(len(path)):
+            a, b = section(i)
+            verts.extend([r4(a), r4(b)])
+        for i in range(len(path) - 1):
+            a, b, c, d = base + 2 * i, base + 2 * i + 1, base + 2 * i + 2, base + 2 * i + 3
+            tris.extend([a, c, b, b, c, d])
+
+    quad_strip(lambda i: (point(i, -w, 0), point(i, w, 0)))                      # floor
+    for side in (-1, 1):
+        def wall_section(i, side=side):
+            top = point(i, side * w, wall)
+            low = point(i, side * w, 0)
+            if path[i][1] < floor_to_ground_until:
+                low = [low[0], 0.0, low[2]]
+            return (low, top)
+        quad_strip(wall_section)
+    return verts, tris
+
+
+ramp_v, ramp_t = ramp_collider(RAMP_PATH, RAMP_W, RAMP_WALL, RAMP_TOP - 0.02)
+ramp = {"name": "Ramp", "components": [
+    {"type": "MeshCollider", "vertices": ramp_v, "triangles": ramp_t, "friction": 0.12, "restitution": 0.2},
+    mesh("ramp", path=[r4(p) for p in RAMP_PATH], width=RAMP_W, thickness=RAMP_T, wallHeight=RAMP_WALL,
+         color=[0.55, 0.35, 0.95, 0.55], roughness=0.12, reflection=0.8, blend="alpha", doubleSided=True)],
+    "children": []}
+# Skirts under the low end of the ramp, drawn where its walls reach the playfield.
+frames = strip_frames(RAMP_PATH)
+for side in (-1, 1):
+    pts = []
+    for (x, y, z), (rgt, _) in zip(RAMP_PATH, frames):
+        if y < RAMP_TOP - 0.02:
+            pts.append((x + rgt[0] * side * (RAMP_W / 2 + RAMP_T / 2), z + rgt[2] * side * (RAMP_W / 2 + RAMP_T / 2), y))
+    for i in range(len(pts) - 1):
+        (ax, az, ay), (bx, bz, by) = pts[i], pts[i + 1]
+        hgt = max(ay, by) + RAMP_WALL * 0.5
+        length = math.hypot(bx - ax, bz - az)
+        ramp["children"].append({"name": f"Skirt_{'L' if side < 0 else 'R'}_{i}", "position": r4([(ax + bx) / 2, hgt / 2, (az + bz) / 2]),
+                                 "rotation": [0, rnd(math.degrees(math.atan2(bx - ax, bz - az))), 0],
+                                 "components": [mesh("box", size=r4([RAMP_T, hgt, length]), color=[0.35, 0.2, 0.7, 0.55],
+                                                     roughness=0.15, blend="alpha")]})
+for side in (-1, 1):
+    rail_pts = []
+    for (x, y, z), (rgt, up) in zip(RAMP_PATH, frames):
+        o = side * (RAMP_W / 2 + RAMP_T / 2)
+        rail_pts.append(r4([x + rgt[0] * o, y + RAMP_WALL + 0.01, z + rgt[2] * o]))
+    ramp["children"].append({"name": f"Ramp_Rail_{'L' if side < 0 else 'R'}",
+                             "components": [mesh("rail", path=rail_pts, radius=0.014, segments=8, **STEEL)]})
+upper["children"].append(ramp)
+# A funnel of two short rails in front of the mouth widens the shot that makes it.
+mouth_rgt = frames[0][0]
+for side, spread in ((-1, 0.2), (1, 0.2)):
+    ex, ez = RAMP_PATH[0][0] + mouth_rgt[0] * side * (RAMP_W / 2 + 0.02), RAMP_PATH[0][2] + mouth_rgt[2] * side * (RAMP_W / 2 + 0.02)
+    segment(f"Ramp_Funnel_{'L' if side < 0 else 'R'}", (ex, ez), (ex + mouth_rgt[0] * side * spread - 0.12, ez - 0.42), "Rail",
+            thick=0.04, parent=upper)
+RAMP_ENTRY = (RAMP_PATH[0][0], RAMP_PATH[0][2])
+RAMP_END = (RAMP_PATH[-1][0], RAMP_PATH[-1][2])
+RAMP_MADE = RAMP_PATH[5]
+
+
+def yaw_of(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
+
+
+RAMP_YAW = yaw_of(RAMP_PATH[0], RAMP_PATH[1])
+
+
+def add_upper(obj):
+    upper["children"].append(obj)
+    return obj
+
+
+# Solid stand-ins for the devices that are not in main yet: they keep the
+# table's shape while the components land one by one.
+def bumper_object(name, p):
+    comps = [{"type": "CylinderCollider", "radius": 0.27, "height": 0.3, "center": [0, 0.15, 0], "direction": 1,
+              "friction": 0.2, "restitution": 0.9}]
+    kids = [
+        {"name": "Skirt", "position": [0, 0.035, 0],
+         "components": [mesh("cylinder", radius=0.37, height=0.02, segments=40, color=[0.85, 0.9, 1.0, 1], roughness=0.25, reflection=0.5)]},
+        {"name": "Body", "position": [0, 0.16, 0],
+         "components": [mesh("cylinder", radius=0.2, height=0.24, segments=32, color=[0.92, 0.9, 0.85, 1], roughness=0.35)]},
+        {"name": "Ring", "position": [0, 0.24, 0],
+         "components": [mesh("cylinder", radius=0.255, height=0.035, segments=40, **STEEL)]},
+        {"name": "Cap", "position": [0, 0.3, 0],
+         "components": [mesh("cylinder", radius=0.29, height=0.06, segments=40, color=[0.5, 0.12, 0.9, 1], roughness=0.12,
+                             reflection=0.7, emissionColor=[1.2, 0.4, 2.6, 1])]},
+    ]
+    return {"name": name, "position": r4([p[0], 0, p[1]]), "components": comps, "children": kids}
+
+
+for name, p in BUMPERS:
+    add_upper(bumper_object(name, p))
+
+
+def target_object(name, p, yaw, drop, color):
+    """A target: its object moves between local y 0.11 (raised) and -0.25 (dropped)."""
+    return {"name": name, "position": r4([p[0], 0, p[1]]), "rotation": [0, rnd(yaw), 0],
+            "children": [{"name": "Face", "position": [0, 0.11, 0],
+                          "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.06], "friction": 0.2, "restitution": 0.35},
+                                         {"type": "AudioSource"},
+                                         mesh("box", size=[0.3, 0.3, 0.06], color=color, roughness=0.35, reflection=0.5)]}]}
+
+
+TARGET_COLORS = {"A": [0.95, 0.55, 0.08, 1], "B": [0.1, 0.75, 0.95, 1], "S": [0.95, 0.15, 0.55, 1]}
+for name, p in BANK_A:
+    add_upper(target_object(name, p, 90.0, True, TARGET_COLORS["A"]))
+for name, p in BANK_B:
+    add_upper(target_object(name, p, 180.0, True, TARGET_COLORS["B"]))
+for name, p, yaw in STANDUPS:
+    add_upper(target_object(name, p, yaw, False, TARGET_COLORS["S"]))
+
+# The kickout hole: a saucer with its exit point.
+add_upper({"name": "Kickout_Hole", "position": r4([HOLE[0], 0, HOLE[1]]),
+           "children": [{"name": "Saucer", "position": [0, 0.003, 0], "rotation": [90, 0, 0],
+                         "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_off.png", "size": [0.38, 0.38],
+                                         "color": [0.12, 0.1, 0.16, 1]}]}]})
+add_upper({"name": "Hole_Shutter", "position": r4([SHUTTER[0], 0, SHUTTER[1]]),
+           "components": [{"type": "BoxCollider", "size": [0.36, 0.3, 0.06], "center": [0, 0.15, 0], "friction": 0.1, "restitution": 0.4},
+                          mesh("box", size=[0.36, 0.3, 0.06], **STEEL)]})
+
+# Spinner: a steel bracket across the left orbit lane and its flap.
+add_upper({"name": "Spinner_Bracket", "position": r4([ORBIT_L_LANE, 0.33, SPINNER_Z]), "rotation": [0, 0, 90],
+           "components": [mesh("cylinder", radius=0.012, height=0.47, **STEEL)]})
+add_upper({"name": "Spinner_Flap", "position": r4([ORBIT_L_LANE, 0.33, SPINNER_Z]),
+           "children": [{"name": "Plate", "position": [0, -0.09, 0],
+                         "components": [mesh("box", size=[0.4, 0.17, 0.012], color=[0.9, 0.9, 0.95, 1], metallic=1, roughness=0.25)]}]})
+
+post("Switch_Post", SWITCH, 0.06, parent=upper)
+
+# Rollovers: trigger volumes in the lanes (a wire drawn across each).
+def rollover_object(name, p, y=0.0, yaw=0.0, width=0.36):
+    return {"name": name, "position": r4([p[0], y + 0.15, p[1]]), "rotation": [0, rnd(yaw), 0],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": r4([width, 0.3, 0.12])}],
+            "children": [{"name": "Wire", "position": [0, -0.147, 0], "rotation": [0, 0, 90],
+                          "components": [mesh("cylinder", radius=0.006, height=width * 0.8, **STEEL)]}]}
+
+
+for name, p in ROLLOVERS:
+    add_upper(rollover_object(name, p, width=0.4 if "Orbit" in name else 0.36))
+add_upper(rollover_object("Rollover_Ramp", (RAMP_MADE[0], RAMP_MADE[2]), RAMP_MADE[1], yaw_of(RAMP_PATH[4], RAMP_PATH[6]),
+                          width=RAMP_W - 0.04))
+
+# Kickback in the left outlane: the kicker block at the bottom of the lane,
+# and its door, a slanted plate that sends the ball past the kicker to the
+# drain while it is raised.
+KICKBACK = (-2.45, comet(0, -4.19)[1])
+KICK_DOOR = (comet(-2.6, -3.52), comet(-2.105, -3.82))
+add_upper({"name": "Kickback", "position": r4([KICKBACK[0], 0, KICKBACK[1]]),
+           "components": [{"type": "BoxCollider", "size": [0.26, 0.3, 0.22], "center": [0, 0.15, 0], "restitution": 0.1},
+                          mesh("box", size=[0.26, 0.06, 0.22], color=[0.1, 0.1, 0.12, 1], roughness=0.5)],
+           "children": [{"name": "Kickback_Plunger", "position": [0, 0.12, -0.02],
+                         "components": [mesh("box", size=[0.2, 0.16, 0.08], color=[0.45, 0.12, 0.85, 1], roughness=0.3)]}]})
+(dax, daz), (dbx, dbz) = KICK_DOOR
+door_len = math.hypot(dbx - dax, dbz - daz)
+add_upper({"name": "Kickback_Door_Base", "position": r4([(dax + dbx) / 2, 0, (daz + dbz) / 2]),
+           "rotation": [0, rnd(math.degrees(math.atan2(dbx - dax, dbz - daz)) - 90), 0],
+           "children": [{"name": "Kickback_Door", "position": [0, 0.11, 0],
+                         "components": [{"type": "BoxCollider", "size": r4([door_len, 0.3, 0.05]), "friction": 0.05, "restitution": 0.3},
+                                        {"type": "AudioSource"},
+                                        mesh("box", size=r4([door_len, 0.3, 0.05]), **STEEL)]}]})
+
+# Ramp gate: a bar across the foot of the ramp (down while the ramp is open).
+add_upper({"name": "Ramp_Gate_Base", "position": r4([RAMP_ENTRY[0], 0, RAMP_ENTRY[1] - 0.12]), "rotation": [0, rnd(RAMP_YAW), 0],
+           "children": [{"name": "Ramp_Gate", "position": [0, -0.25, 0],
+                         "components": [{"type": "BoxCollider", "size": [RAMP_W + 0.04, 0.3, 0.05], "friction": 0.1, "restitution": 0.3},
+                                        {"type": "AudioSource"},
+                                        mesh("box", size=[RAMP_W + 0.04, 0.3, 0.05], color=[0.95, 0.2, 0.5, 1], roughness=0.3)]}]})
+
+# Multiball save post between the flippers (down until a multiball starts).
+add_upper({"name": "Centre_Post_Base", "position": r4([CX, 0, FZ - 0.45]),
+           "children": [{"name": "Centre_Post", "position": [0, -0.25, 0],
+                         "components": [{"type": "CylinderCollider", "radius": 0.06, "height": 0.3, "direction": 1, "restitution": 0.6},
+                                        {"type": "AudioSource"},
+                                        mesh("cylinder", radius=0.06, height=0.3, segments=20, **STEEL)]}]})
+
+# Multiball kicker in the plunger lane: lets balls pass to the plunger, and
+# during multiball serving (and just after a saved ball) catches each new
+# ball and fires it up the lane.
+lane["children"].append({
+    "name": "MultiBall_Kicker", "tag": "Hole_Multi", "position": r4([LANE_X, 0.15, -4.5]),
+    "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.39, 0.3, 0.1]},
+                   {"type": "AudioSource"},
+                   {"type": "MultiBall", "Spawn": "Kick_Spawn", "Slingshot_force": 24, "Time_Part_1": 0.6,
+                    "s_Shoot_Ball": "sounds/kickout_hole.wav"}],
+    "children": [{"name": "Kick_Spawn", "position": [0, -0.015, 0.2]}]})
+for p in lane["children"]:
+    if p["name"] == "Plunger_Spawn":
+        p["position"] = r4([LANE_X, 0.145, -4.2])
+
+# Nudge-enable zones: touch nudging is on while the ball is in play, off while
+# it waits in the plunger lane.
+lane["children"].append({"name": "Nudge_Zone_On", "position": r4([LANE_X, 0.15, 0.9]),
+                         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.39, 0.3, 0.2]},
+                                        {"type": "Tilt_TriggerPreventBugTilt", "b_Enable": True}]})
+lane["children"].append({"name": "Nudge_Zone_Off", "position": r4([LANE_X, 0.15, -3.9]),
+                         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.39, 0.3, 0.2]},
+                                        {"type": "Tilt_TriggerPreventBugTilt", "b_Enable": False}]})
+
+# ---------------------------------------------------------------- lamps
+# Every lamp stands on an insert that the playfield art paints under it:
+# a white ring round a dark socket (round) or an arrow outline. The lamp is
+# a tinted insert sprite with an additive glow over it.
+ROUND, ARROW = "round", "arrow"
+C_GREEN, C_CYAN, C_ORANGE, C_MAGENTA = (0.3, 1.0, 0.45), (0.2, 0.85, 1.0), (1.0, 0.55, 0.1), (1.0, 0.3, 0.9)
+C_RED, C_YELLOW, C_BLUE, C_WHITE, C_VIOLET = (1.0, 0.2, 0.15), (1.0, 0.85, 0.2), (0.25, 0.5, 1.0), (1.0, 0.95, 0.85), (0.65, 0.35, 1.0)
+LAMPS = []       # name, x, z, shape, colour, size, yaw
+
+
+def lamp(name, x, z, shape, colour, size=0.28, yaw=0.0):
+    LAMPS.append((name, x, z, shape, colour, size, yaw))
+    return name
+
+
+LANE_LAMPS = [lamp(f"Lamp_Lane_{c}", x, 4.02, ROUND, C_GREEN, 0.24) for c, x in zip("STAR", TOP_LANES)]
+ORBIT_LAMPS = [lamp("Lamp_Orbit_Left", -2.3, -0.45, ARROW, C_MAGENTA, 0.4, -22),
+               lamp("Lamp_Orbit_Right", 1.58, -0.35, ARROW, C_MAGENTA, 0.4, 24)]
+SPIN_LAMPS = [lamp(f"Lamp_Spin_{i + 1}", -1.78, -1.25 + 0.28 * i, ROUND, C_BLUE, 0.22) for i in range(5)]
+BANK_A_LAMPS = [lamp(f"Lamp_Target_A{i + 1}", -1.88, z, ROUND, C_ORANGE, 0.2) for i, (_, (x, z)) in enumerate(BANK_A)]
+BANK_B_LAMPS = [lamp(f"Lamp_Target_B{i + 1}", x, 0.98, ROUND, C_CYAN, 0.22) for i, (_, (x, z)) in enumerate(BANK_B)]
+STANDUP_LAMPS = []
+for i, (_, (x, z), yaw) in enumerate(STANDUPS):
+    fx, fz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    STANDUP_LAMPS.append(lamp(f"Lamp_Standup_{i + 1}", x + fx * 0.33, z + fz * 0.33, ROUND, C_RED, 0.2))
+BUMPER_LAMPS = [lamp(f"Lamp_Power_{i + 1}", CX - 0.75 + 0.3 * i, 1.92, ROUND, C_MAGENTA, 0.2) for i in range(6)]
+HOLE_LAMP = lamp("Lamp_Hole", HOLE[0] + 0.05, HOLE[1] - 0.42, ARROW, C_YELLOW, 0.32, 160)
+RAMP_LAMPS = []
+for i, k in enumerate((0.95, 0.68, 0.41)):
+    RAMP_LAMPS.append(lamp(f"Lamp_Ramp_{i + 1}", RAMP_ENTRY[0] - math.sin(math.radians(RAMP_YAW)) * k - 0.05,
+                           RAMP_ENTRY[1] - math.cos(math.radians(RAMP_YAW)) * k, ARROW, C_VIOLET, 0.3, RAMP_YAW))
+JACKPOT_LAMP = lamp("Lamp_Jackpot", CX, 0.4, ROUND, C_YELLOW, 0.4)
+SKILL_LAMP = lamp("Lamp_Skillshot", ORBIT_L_LANE, 2.15, ARROW, C_WHITE, 0.3, 180)
+KICKBACK_LAMP = lamp("Lamp_Kickback", -2.43, -3.05, ROUND, C_RED, 0.24)
+SHOOT_AGAIN = lamp("Lamp_ShootAgain", CX, -3.85, ROUND, C_RED, 0.3)
+BALL_SAVER = lamp("Lamp_BallSaver", CX, -3.3, ROUND, C_BLUE, 0.3)
+MULT_LAMPS = [lamp(f"Lamp_x{2 * (i + 1)}", CX - 0.9 + 0.45 * i, -2.55, ROUND, C_YELLOW, 0.28) for i in range(5)]
+MISSION_COLOURS = [C_GREEN, C_MAGENTA, C_ORANGE, C_CYAN, C_VIOLET, C_WHITE, C_RED]
+MISSION_LAMPS = [lamp(f"Lamp_Mission_{i + 1}", CX - 1.2 + 0.4 * i, -1.75, ROUND, MISSION_COLOURS[i], 0.22) for i in range(7)]
+
+# Painted words: text, x, z, height, bold, colour, turn (degrees, positive clockwise seen from above).
+LABELS = [
+    ("NEBULA", -0.6, -0.55, 0.36, True, (1.0, 0.85, 1.0), 0),
+    ("SHOOT AGAIN", CX, -4.12, 0.09, True, C_YELLOW, 0), ("BALL SAVE", CX, -3.57, 0.09, True, C_WHITE, 0),
+    ("JACKPOT", CX, 0.13, 0.09, True, C_YELLOW, 0), ("SPIN", -1.78, -1.48, 0.08, True, C_WHITE, 0),
+    ("ORBIT", -2.25, -0.8, 0.08, True, C_WHITE, 0), ("ORBIT", 1.5, -0.7, 0.08, True, C_WHITE, 0),
+    ("RAMP", 0.38, -1.55, 0.08, True, C_WHITE, 0), ("KICKBACK", -2.43, -3.32, 0.06, True, C_WHITE, 0),
+    ("POWER", CX, 1.7, 0.07, True, C_WHITE, 0), ("LOCK", HOLE[0] - 0.3, HOLE[1] - 0.3, 0.07, True, C_WHITE, 0),
+    ("SKILL", ORBIT_L_LANE, 2.42, 0.06, True, C_WHITE, 0),
+] + [(f"{2 * (i + 1)}X", CX - 0.9 + 0.45 * i, -2.78, 0.08, True, C_WHITE, 0) for i in range(5)] + \
+    [(c, x, 4.62, 0.12, True, C_WHITE, 0) for c, x in zip("STAR", TOP_LANES)]
+
+
+def lamp_object(name, x, z, shape, colour, size, yaw, lit=False):
+    tex = "textures/insert_%s_%s.png" % (shape, "on" if lit else "off")
+    k = 3.0 if lit else 0.55
+    return {"template": "Lamp", "name": name, "position": r4([x, 0, z]), "rotation": [0, rnd(yaw), 0],
+            "children": [
+                {"name": "Insert", "components": [{"type": "SpriteRenderer", "texture": tex, "size": [size, size],
+                                                   "color": r4([colour[0] * k, colour[1] * k, colour[2] * k, 1])}]},
+                {"name": "Glow", "active": lit, "components": [{"type": "SpriteRenderer", "size": [size * 2.7, size * 2.7],
+                                                                "color": r4([colour[0] * 1.6, colour[1] * 1.6, colour[2] * 1.6, 1])}]}]}
+
+
+TEMPLATES["Lamp"] = {
+    "name": "Lamp",
+    "children": [
+        {"name": "Insert", "position": [0, 0.004, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_on.png", "size": [0.3, 0.3], "sortingOrder": 1}]},
+        {"name": "Glow", "position": [0, 0.01, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "SpriteRenderer", "texture": "textures/lamp_glow.png", "size": [0.8, 0.8], "blend": "additive",
+                         "sortingOrder": 2}]}]}
+lamps_group = group("Lamps")
+for spec in LAMPS:
+    lamps_group["children"].append(lamp_object(*spec))
+
+
+def cf(v):
+    """A C++ float literal."""
+    return f"{float(v):.4f}".rstrip("0").rstrip(".") + ".0f" if float(v) == int(v) else f"{float(v):.4f}".rstrip("0") + "f"
+
+
+def write_layout(path):
+    """The art's view of the table: inserts, parts and words, for nebula_art.cpp."""
+    out = ["// Written by tools/tables/make_nebula_scene.py from the Nebula table's layout; do not edit.",
+           "// The playfield painter puts an insert under every lamp and paints round the parts.",
+           "#pragma once", "", "namespace pl::textures::nebula {", "",
+           f"constexpr float kHalfW = {cf(HW)}, kHalfL = {cf(HL)}, kCx = {cf(CX)}, kFlipperZ = {cf(FZ)};",
+           f"constexpr float kLaneX = {cf(LANE_X)}, kLaneWallX = {cf(LANE_WALL_X)}, kLaneTop = {cf(LANE_TOP)};",
+           f"constexpr float kArchZ = {cf(ARCH_Z)}, kArchR = {cf(ARCH_R)};",
+           f"constexpr float kOrbitLeftX = {cf(ORBIT_L_X)}, kOrbitRightX = {cf(ORBIT_R_X)}, kTopLaneZ = {cf(TOP_LANE_Z)};",
+           f"constexpr float kDx = {cf(DX)}, kDz = {cf(DZ)};  // Comet's lower playfield moved by this", "",
+           "struct LampSpot {", "  const char* name;", "  float x, z, size, yaw;", "  bool arrow;", "  float r, g, b;", "};",
+           "inline constexpr LampSpot kLamps[] = {"]
+    for name, x, z, shape, colour, size, yaw in LAMPS:
+        out.append(f'    {{"{name}", {cf(x)}, {cf(z)}, {cf(size)}, {cf(yaw)}, {"true" if shape == ARROW else "false"}, '
+                   f'{cf(colour[0])}, {cf(colour[1])}, {cf(colour[2])}}},')
+    out += ["};", "", "struct Part {", "  const char* name;", "  float x, z;", "};", "inline constexpr Part kParts[] = {"]
+    parts = BUMPERS + BANK_A + BANK_B + [(n, p) for n, p, _ in STANDUPS] + [("Kickout_Hole", HOLE), ("Kickback", KICKBACK),
+                                                                             ("Ramp_Entry", RAMP_ENTRY), ("Switch_Post", SWITCH)]
+    for name, (x, z) in parts:
+        out.append(f'    {{"{name}", {cf(x)}, {cf(z)}}},')
+    out += ["};", "", "struct Label {", "  const char* text;", "  float x, z, height;", "  bool bold;", "  float r, g, b, turn;", "};",
+            "inline constexpr Label kLabels[] = {"]
+    for text, x, z, h, bold, c, turn in LABELS:
+        out.append(f'    {{"{text}", {cf(x)}, {cf(z)}, {cf(h)}, {"true" if bold else "false"}, {cf(c[0])}, {cf(c[1])}, {cf(c[2])}, '
+                   f'{cf(turn)}}},')
+    out += ["};", "", "}  // namespace pl::textures::nebula", ""]
+    with open(path, "w") as f:
+        f.write("\n".join(out))
+
+
+# ---------------------------------------------------------------- the scene
+MANAGER = {
+    "name": "Manager_Game",
+    "components": [
+        {"type": "Manager_Game", "BestScoreName": "Table_Nebula_BestScore", "Life": 3, "ball": "Ball",
+         "Txt_Game": ["TILT", "STEADY!", "", "BALL ", "PRESS START", "<size=9>BONUS ", " x ", "", "<size=11>TOTAL",
+                      "NEXT STAR", "BALL SAVED", "EXTRA BALL!", "BALL LOST", "GAME OVER", "LAUNCH!", "NEBULA",
+                      "<size=11>HIGH SCORE"],
+         "a_LoseBall": "sounds/ball_lost.wav", "a_Bonus_Screen": "sounds/bonus.wav", "s_Load_Ball": "sounds/new_ball.wav",
+         "s_Warning": "sounds/tilt_warning.wav", "s_Tilt": "sounds/tilt_warning.wav", "a_BallSave": "sounds/extra_ball.wav",
+         "obj_Launcher_MultiBall": "MultiBall_Kicker"},
+        {"type": "Manager_Input_Setting"},
+        {"type": "AudioSource"},
+        {"type": "Project_Settings", "init_Gravity": [0, -98.1, 0], "init_BounceTreshold": 0.3, "init_SleepThreshold": 0.01,
+         "init_DefaultContactOffset": 0.0025, "init_SolverIterationCount": 7},
+    ],
+}
+
+CAMERA = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8.2, -8.4], "rotation": [48, 0, 0],
+          "components": [{"type": "Camera", "fieldOfView": 50, "minAspect": 1.15, "nearClip": 0.3, "farClip": 60,
+                          "backgroundColor": [0.012, 0.01, 0.025, 1]}]}
+
+LIGHTS = {"name": "Lights", "children": [
+    {"name": "KeyLight", "position": [0, 6, 0], "rotation": [58, 28, 0],
+     "components": [{"type": "Light", "lightType": "directional", "color": [1, 0.95, 0.9], "intensity": 0.7,
+                     "shadows": True, "shadowStrength": 0.8}]},
+    {"name": "Flood_Left", "position": [-2.6, 4.5, -3.8], "rotation": [38, 29, 0],
+     "components": [{"type": "Light", "lightType": "spot", "color": [1, 0.88, 0.8], "intensity": 0.9, "range": 15,
+                     "spotAngle": 75, "shadows": True, "shadowStrength": 0.6}]},
+    {"name": "Flood_Right", "position": [2.6, 4.5, -3.8], "rotation": [38, -29, 0],
+     "components": [{"type": "Light", "lightType": "spot", "color": [1, 0.88, 0.8], "intensity": 0.9, "range": 15, "spotAngle": 75}]},
+    {"name": "Flood_Back", "position": [0, 5.0, 6.4], "rotation": [42, 180, 0],
+     "components": [{"type": "Light", "lightType": "spot", "color": [0.75, 0.7, 1], "intensity": 0.8, "range": 15, "spotAngle": 75}]},
+]}
+
+LCD = {"name": "LCD", "rotation": [48, 0, 0],
+       "components": [{"type": "Canvas", "renderMode": 2, "columns": 128, "rows": 32, "panelSize": [3.2, 0.8],
+                       "onColor": [4.0, 1.5, 0.25, 1], "offColor": [0.06, 0.025, 0.01, 1]}, {"type": "RectTransform"}],
+       "children": [
+           {"name": "txt_Score", "components": [
+               {"type": "RectTransform", "anchorMin": [0, 0.42], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+               {"type": "Text", "text": "NEBULA", "fontSize": 15, "alignment": "upperCenter", "font": "fonts/DejaVuSans-Bold.ttf"}]},
+           {"name": "txt_Ball", "components": [
+               {"type": "RectTransform", "anchorMin": [0.02, 0], "anchorMax": [0.5, 0.42], "sizeDelta": [0, 0]},
+               {"type": "Text", "text": "", "fontSize": 7, "alignment": 3}]},
+           {"name": "txt_Timer", "components": [
+               {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.98, 0.42], "sizeDelta": [0, 0]},
+               {"type": "Text", "text": "", "fontSize": 7, "alignment": 5}]}]}
+
+LCD_PLACEMENT = {"name": "LCD_Placement", "components": [
+    {"type": "LCD_Screen", "cam": "Main Camera", "lCD_Screen": "LCD", "Screen_Position_X": 0.17,
+     "Screen_Position_Y": 0.88, "Screen_Position_Z": 8.5}]}
+
+
+def build():
+    scene = {
+        "comment": "Nebula: the second table, written by tools/tables/make_nebula_scene.py (edit that, not this file). "
+                   "1 unit = 10 cm; the playfield is 5.6 x 11 units, inclined 6.5 degrees (docs/tables.md).",
+        "settings": {
+            "physics": {"gravity": [0, -98.1, 0], "bounceThreshold": 0.3, "sleepThreshold": 0.01,
+                        "contactOffset": 0.0025, "solverIterations": 7, "defaultFriction": 0.3},
+            "render": {"ambient": [0.035, 0.03, 0.055], "skyColor": [0.85, 0.8, 0.9], "horizonColor": [0.12, 0.09, 0.12],
+                       "groundColor": [0.03, 0.03, 0.1], "exposure": 1.0, "bloomThreshold": 1.0, "bloomIntensity": 0.9,
+                       "bloomRadius": 1.0},
+        },
+        "templates": TEMPLATES,
+        "objects": [
+            {"name": "Table", "rotation": [-INCLINE, 0, 0], "children": table_children},
+            MANAGER, CAMERA, LIGHTS, LCD, LCD_PLACEMENT,
+        ],
+    }
+    return scene
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    path = os.path.join(root, "assets", "scenes", "Table_Nebula.json")
+    with open(path, "w") as f:
+        json.dump(build(), f, indent=1)
+        f.write("\n")
+    print(path)
+    layout = os.path.join(root, "tools", "textures", "nebula_layout.h")
+    write_layout(layout)
+    print(layout)
+
+
+if __name__ == "__main__":
+    main()
