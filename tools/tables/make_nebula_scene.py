@@ -825,12 +825,46 @@ def build():
     return scene
 
 
+def dumps(v, indent=0):
+    """JSON with short arrays on one line and long lists of small arrays wrapped, like the other scenes."""
+    pad, inner = "  " * indent, "  " * (indent + 1)
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = [f"{inner}{json.dumps(k)}: {dumps(x, indent + 1)}" for k, x in v.items()]
+        one = "{" + ", ".join(f"{json.dumps(k)}: {dumps(x, indent + 1)}" for k, x in v.items()) + "}"
+        if len(one) + len(inner) <= 120 and "\n" not in one:
+            return one
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            one = "[" + ", ".join(json.dumps(x) for x in v) + "]"
+            if len(one) + len(inner) <= 120:
+                return one
+        if all(isinstance(x, list) and all(not isinstance(y, (dict, list)) for y in x) for x in v) or \
+                all(not isinstance(x, (dict, list)) for x in v):
+            parts = [dumps(x, indent + 1) for x in v]
+            lines, line = [], ""
+            for part in parts:
+                if line and len(line) + len(part) + 2 + len(inner) > 120:
+                    lines.append(line + ",")
+                    line = part
+                else:
+                    line = part if not line else line + ", " + part
+            lines.append(line)
+            return "[\n" + "\n".join(inner + ln for ln in lines) + "\n" + pad + "]"
+        one = "[" + ", ".join(dumps(x, indent + 1) for x in v) + "]"
+        if len(one) + len(inner) <= 120 and "\n" not in one:
+            return one
+        return "[\n" + ",\n".join(inner + dumps(x, indent + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     path = os.path.join(root, "assets", "scenes", "Table_Nebula.json")
     with open(path, "w") as f:
-        json.dump(build(), f, indent=1)
-        f.write("\n")
+        f.write(dumps(build()) + "\n")
     print(path)
     layout = os.path.join(root, "tools", "textures", "nebula_layout.h")
     write_layout(layout)
