@@ -41,7 +41,7 @@ class NebulaFeel : public test::TableFixture {
 // A ball let go at rest below the bumpers rolls down past the left side of the
 // centre bank and the left slingshot onto the left flipper.
 TEST_F(NebulaFeel, BallFromTheTopReachesTheFlippersInASecondToASecondAndAHalf) {
-  Object& ball = ballAt(-0.92f, 3.0f);
+  Object& ball = ballAt(-1.0f, 3.0f);
   const float t = runUntil(4, [&] { return scene().find("Ball") == nullptr || local(ball).z < -3.9f; });
   std::printf("top (z 3.0, left of the centre bank) to the flippers (z -3.9): %.2f s\n", t);
   EXPECT_GE(t, 1.0f);

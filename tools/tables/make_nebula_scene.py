@@ -358,9 +358,10 @@ ORBIT_L_LANE = (-HW + ORBIT_L_X + 0.02) / 2       # lane centre
 
 # Right orbit: a lane beside the plunger lane wall; the ramp drops its balls into its top.
 ORBIT_R_X = 1.87
-segment("Orbit_Right_Guide", (ORBIT_R_X, 0.25), (ORBIT_R_X, 2.3), "Rail", thick=0.04, parent=upper)
+ORBIT_R_TOP = 0.9
+segment("Orbit_Right_Guide", (ORBIT_R_X, 0.25), (ORBIT_R_X, ORBIT_R_TOP), "Rail", thick=0.04, parent=upper)
 post("Post_Orbit_Right", (ORBIT_R_X, 0.25), 0.06, parent=upper)
-post("Post_Orbit_Right_Top", (ORBIT_R_X, 2.3), 0.04, parent=upper)
+post("Post_Orbit_Right_Top", (ORBIT_R_X, ORBIT_R_TOP), 0.05, parent=upper)
 ORBIT_R_LANE = (ORBIT_R_X + 0.02 + LANE_WALL_X - 0.03) / 2
 
 # Top lanes: four lanes under the arch, posts with short guides.
@@ -377,9 +378,12 @@ BUMPERS = [("Bumper_1", (CX - 0.65, 3.5)), ("Bumper_2", (CX + 0.65, 3.5)), ("Bum
 # Drop-target banks: A along the left orbit guide facing the playfield, B
 # across the centre facing the flippers, guarding the kickout hole.
 BANK_A = [("Target_A1", (-2.21, 0.45)), ("Target_A2", (-2.21, 0.8)), ("Target_A3", (-2.21, 1.15))]
-BANK_B = [("Target_B1", (CX - 0.375, 1.35)), ("Target_B2", (CX, 1.35)), ("Target_B3", (CX + 0.375, 1.35))]
+# Bank B is turned 16 degrees so that a ball landing on its back rolls off to the left.
+BANK_B_TURN = 16.0
+BANK_B = [(f"Target_B{i + 1}", (CX + 0.375 * (i - 1) * math.cos(math.radians(BANK_B_TURN)),
+                                1.35 + 0.375 * (i - 1) * math.sin(math.radians(BANK_B_TURN)))) for i in range(3)]
 # Stand-up targets facing the flippers on either side of bank B.
-STANDUPS = [("Standup_1", (-1.45, 1.8), 161.0), ("Standup_2", (0.95, 2.55), -164.0)]
+STANDUPS = [("Standup_1", (-1.45, 1.8), 161.0), ("Standup_2", (0.6, 2.5), -164.0)]
 
 # Kickout hole in the upper left, with a sliding shutter above it.
 HOLE = (-1.62, 2.7)
@@ -388,7 +392,7 @@ SHUTTER = (-1.62, 3.25)
 # Spinner flap across the left orbit lane; rollovers in the lanes.
 SPINNER_Z = 0.75
 ROLLOVERS = [(f"Rollover_TopLane_{i + 1}", (x, TOP_LANE_Z + 0.2)) for i, x in enumerate(TOP_LANES)]
-ROLLOVERS += [("Rollover_Orbit_Left", (ORBIT_L_LANE, 1.6)), ("Rollover_Orbit_Right", (ORBIT_R_LANE, 1.0))]
+ROLLOVERS += [("Rollover_Orbit_Left", (ORBIT_L_LANE, 1.6)), ("Rollover_Orbit_Right", (ORBIT_R_LANE, 0.55))]
 
 # Mechanical switch: a steel post right of the bumpers that balls from the
 # ramp and the top lanes knock.
@@ -399,8 +403,25 @@ SWITCH = (1.25, 3.7)
 # right orbit guide and drops its ball into the right orbit lane, which
 # brings it down to the right inlane.
 RAMP_W, RAMP_WALL, RAMP_T, RAMP_TOP = 0.46, 0.14, 0.02, 0.36
-RAMP_PATH = [(0.8, 0.0, -0.3), (0.97, 0.05, 0.17), (1.14, 0.15, 0.64), (1.3, 0.25, 1.1), (1.45, 0.33, 1.55),
-             (1.58, RAMP_TOP, 2.0), (1.72, RAMP_TOP, 2.45), (1.9, RAMP_TOP, 2.8), (2.12, RAMP_TOP, 3.05)]
+RAMP_CTRL = [(0.8, 0.0, -0.3), (0.97, 0.05, 0.17), (1.14, 0.15, 0.64), (1.3, 0.25, 1.1), (1.42, 0.33, 1.55),
+             (1.52, RAMP_TOP, 2.0), (1.6, RAMP_TOP, 2.45), (1.67, RAMP_TOP, 2.9), (1.72, RAMP_TOP, 3.2)]
+
+
+def catmull_rom(ctrl, step):
+    """Points along a Catmull-Rom curve through `ctrl`, about `step` apart."""
+    pts = [ctrl[0]]
+    ext = [ctrl[0]] + list(ctrl) + [ctrl[-1]]
+    for i in range(1, len(ext) - 2):
+        p0, p1, p2, p3 = ext[i - 1], ext[i], ext[i + 1], ext[i + 2]
+        n = max(1, round(math.dist(p1, p2) / step))
+        for k in range(1, n + 1):
+            t = k / n
+            pts.append(tuple(0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t * t +
+                                    (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t ** 3) for j in range(3)))
+    return [tuple(rnd(c) for c in p) for p in pts]
+
+
+RAMP_PATH = catmull_rom(RAMP_CTRL, 0.2)
 
 
 def v3sub(a, b):
@@ -426,61 +447,39 @@ def strip_frames(path):
     return frames
 
 
-def ramp_collider(path, width, wall, floor_to_ground_until):
-    """Triangles of the ramp's floor, inner walls and outer walls. Where the
-    floor is lower than `floor_to_ground_until` the walls reach down to the
-    playfield, so no ball can roll under the low end."""
-    frames = strip_frames(path)
-    w = width / 2
-    verts, tris = [], []
-
-    def point(i, x, y):
-        p, (rgt, up) = path[i], frames[i]
-        return [p[0] + rgt[0] * x + up[0] * y, p[1] + rgt[1] * x + up[1] * y, p[2] + rgt[2] * x + up[2] * y]
-
-    def quad_strip(section):
-        """section(i) gives two points; joins them along the path into quads."""
-        base = len(verts)
-        for i in range(len(path)):
-            a, b = section(i)
-            verts.extend([r4(a), r4(b)])
-        for i in range(len(path) - 1):
-            a, b, c, d = base + 2 * i, base + 2 * i + 1, base + 2 * i + 2, base + 2 * i + 3
-            tris.extend([a, c, b, b, c, d])
-
-    quad_strip(lambda i: (point(i, -w, 0), point(i, w, 0)))                      # floor
-    for side in (-1, 1):
-        def wall_section(i, side=side):
-            top = point(i, side * w, wall)
-            low = point(i, side * w, 0)
-            if path[i][1] < floor_to_ground_until:
-                low = [low[0], 0.0, low[2]]
-            return (low, top)
-        quad_strip(wall_section)
-    return verts, tris
+def euler_towards(d):
+    """Euler degrees [x, y, 0] that turn +Z towards direction d."""
+    x, y, z = v3norm(d)
+    return [rnd(math.degrees(math.asin(-y))), rnd(math.degrees(math.atan2(x, z))), 0]
 
 
-ramp_v, ramp_t = ramp_collider(RAMP_PATH, RAMP_W, RAMP_WALL, RAMP_TOP - 0.02)
 ramp = {"name": "Ramp", "components": [
-    {"type": "MeshCollider", "vertices": ramp_v, "triangles": ramp_t, "friction": 0.12, "restitution": 0.2},
-    mesh("ramp", path=[r4(p) for p in RAMP_PATH], width=RAMP_W, thickness=RAMP_T, wallHeight=RAMP_WALL,
+    mesh("ramp", path=[r4(p) for p in RAMP_PATH], width=RAMP_W, thickness=RAMP_T, wallHeight=0,
          color=[0.55, 0.35, 0.95, 0.55], roughness=0.12, reflection=0.8, blend="alpha", doubleSided=True)],
     "children": []}
-# Skirts under the low end of the ramp, drawn where its walls reach the playfield.
+# The ramp's walls: clear plastic boxes from the playfield to above the floor
+# (no ball can roll under the ramp), each between two points of the path.
 frames = strip_frames(RAMP_PATH)
+SKIRT = {"color": [0.35, 0.2, 0.7, 0.55], "roughness": 0.15, "blend": "alpha"}
+
+
+def ramp_side_point(i, side):
+    (x, y, z), (rgt, _) = RAMP_PATH[i], frames[i]
+    o = side * (RAMP_W / 2 + RAMP_T / 2)
+    return (x + rgt[0] * o, z + rgt[2] * o, y)
+
+
 for side in (-1, 1):
-    pts = []
-    for (x, y, z), (rgt, _) in zip(RAMP_PATH, frames):
-        if y < RAMP_TOP - 0.02:
-            pts.append((x + rgt[0] * side * (RAMP_W / 2 + RAMP_T / 2), z + rgt[2] * side * (RAMP_W / 2 + RAMP_T / 2), y))
+    pts = [ramp_side_point(i, side) for i in range(len(RAMP_PATH))]
     for i in range(len(pts) - 1):
         (ax, az, ay), (bx, bz, by) = pts[i], pts[i + 1]
-        hgt = max(ay, by) + RAMP_WALL * 0.5
-        length = math.hypot(bx - ax, bz - az)
-        ramp["children"].append({"name": f"Skirt_{'L' if side < 0 else 'R'}_{i}", "position": r4([(ax + bx) / 2, hgt / 2, (az + bz) / 2]),
+        hgt = max(ay, by) + RAMP_WALL
+        length = math.hypot(bx - ax, bz - az) + 0.01
+        size = r4([RAMP_T, hgt, length])
+        ramp["children"].append({"name": f"Wall_{'L' if side < 0 else 'R'}_{i}", "position": r4([(ax + bx) / 2, hgt / 2, (az + bz) / 2]),
                                  "rotation": [0, rnd(math.degrees(math.atan2(bx - ax, bz - az))), 0],
-                                 "components": [mesh("box", size=r4([RAMP_T, hgt, length]), color=[0.35, 0.2, 0.7, 0.55],
-                                                     roughness=0.15, blend="alpha")]})
+                                 "components": [{"type": "BoxCollider", "size": size, "friction": 0.1, "restitution": 0.3},
+                                                mesh("box", size=size, **SKIRT)]})
 for side in (-1, 1):
     rail_pts = []
     for (x, y, z), (rgt, up) in zip(RAMP_PATH, frames):
@@ -488,7 +487,25 @@ for side in (-1, 1):
         rail_pts.append(r4([x + rgt[0] * o, y + RAMP_WALL + 0.01, z + rgt[2] * o]))
     ramp["children"].append({"name": f"Ramp_Rail_{'L' if side < 0 else 'R'}",
                              "components": [mesh("rail", path=rail_pts, radius=0.014, segments=8, **STEEL)]})
+# The floor: one thin box per piece of the path, its top face through the
+# path's points (boxes rather than a triangle mesh: a ball that falls back on
+# the floor's end meets a face, not an open edge).
+for i in range(len(RAMP_PATH) - 1):
+    a, b = RAMP_PATH[i], RAMP_PATH[i + 1]
+    d = v3sub(b, a)
+    seg = math.sqrt(d[0] ** 2 + d[1] ** 2 + d[2] ** 2)
+    rgt = v3norm(v3cross((0, 1, 0), v3norm(d)))
+    up = v3cross(v3norm(d), rgt)
+    mid = [(a[k] + b[k]) / 2 - up[k] * RAMP_T / 2 for k in range(3)]
+    ramp["children"].append({"name": f"Floor_{i}", "position": r4(mid), "rotation": euler_towards(d),
+                             "components": [{"type": "BoxCollider", "size": r4([RAMP_W + 0.02, RAMP_T, seg + 0.012]),
+                                             "friction": 0.12, "restitution": 0.2}]})
 upper["children"].append(ramp)
+# Below the ramp's end a slanted wall closes the space under it and sends a
+# ball that rolls back from beyond the end to the right, down beside the ramp.
+end_l, end_r = ramp_side_point(len(RAMP_PATH) - 1, -1), ramp_side_point(len(RAMP_PATH) - 1, 1)
+segment("Ramp_End_Deflector", (end_l[0] - 0.03, end_l[1] + 0.12), (end_r[0] + 0.06, end_r[1] - 0.08), template="Rubber",
+        height=0.28, parent=upper, extend=0.04)
 # A funnel of two short rails in front of the mouth widens the shot that makes it.
 mouth_rgt = frames[0][0]
 for side, spread in ((-1, 0.2), (1, 0.2)):
@@ -497,7 +514,7 @@ for side, spread in ((-1, 0.2), (1, 0.2)):
             thick=0.04, parent=upper)
 RAMP_ENTRY = (RAMP_PATH[0][0], RAMP_PATH[0][2])
 RAMP_END = (RAMP_PATH[-1][0], RAMP_PATH[-1][2])
-RAMP_MADE = RAMP_PATH[5]
+RAMP_MADE = min(RAMP_PATH, key=lambda p: abs(p[2] - 2.25))
 
 
 def yaw_of(a, b):
@@ -548,7 +565,12 @@ TARGET_COLORS = {"A": [0.95, 0.55, 0.08, 1], "B": [0.1, 0.75, 0.95, 1], "S": [0.
 for name, p in BANK_A:
     add_upper(target_object(name, p, 90.0, True, TARGET_COLORS["A"]))
 for name, p in BANK_B:
-    add_upper(target_object(name, p, 180.0, True, TARGET_COLORS["B"]))
+    add_upper(target_object(name, p, 180.0 - BANK_B_TURN, True, TARGET_COLORS["B"]))
+# A wall behind bank B: a ball that lands on the bank's back rolls off it.
+bb = math.radians(BANK_B_TURN)
+(b1x, b1z), (b3x, b3z) = BANK_B[0][1], BANK_B[-1][1]
+segment("Bank_B_Back", (b1x - 0.2 * math.cos(bb) - 0.06 * math.sin(bb), b1z - 0.2 * math.sin(bb) + 0.06 * math.cos(bb)),
+        (b3x + 0.2 * math.cos(bb) - 0.06 * math.sin(bb), b3z + 0.2 * math.sin(bb) + 0.06 * math.cos(bb)), parent=upper)
 for name, p, yaw in STANDUPS:
     add_upper(target_object(name, p, yaw, False, TARGET_COLORS["S"]))
 
@@ -580,7 +602,7 @@ def rollover_object(name, p, y=0.0, yaw=0.0, width=0.36):
 
 for name, p in ROLLOVERS:
     add_upper(rollover_object(name, p, width=0.4 if "Orbit" in name else 0.36))
-add_upper(rollover_object("Rollover_Ramp", (RAMP_MADE[0], RAMP_MADE[2]), RAMP_MADE[1], yaw_of(RAMP_PATH[4], RAMP_PATH[6]),
+add_upper(rollover_object("Rollover_Ramp", (RAMP_MADE[0], RAMP_MADE[2]), RAMP_MADE[1], yaw_of(RAMP_PATH[RAMP_PATH.index(RAMP_MADE) - 1], RAMP_PATH[RAMP_PATH.index(RAMP_MADE) + 1]),
                           width=RAMP_W - 0.04))
 
 # Kickback in the left outlane: the kicker block at the bottom of the lane,
@@ -659,7 +681,7 @@ ORBIT_LAMPS = [lamp("Lamp_Orbit_Left", -2.3, -0.45, ARROW, C_MAGENTA, 0.4, -22),
                lamp("Lamp_Orbit_Right", 1.58, -0.35, ARROW, C_MAGENTA, 0.4, 24)]
 SPIN_LAMPS = [lamp(f"Lamp_Spin_{i + 1}", -1.78, -1.25 + 0.28 * i, ROUND, C_BLUE, 0.22) for i in range(5)]
 BANK_A_LAMPS = [lamp(f"Lamp_Target_A{i + 1}", -1.88, z, ROUND, C_ORANGE, 0.2) for i, (_, (x, z)) in enumerate(BANK_A)]
-BANK_B_LAMPS = [lamp(f"Lamp_Target_B{i + 1}", x, 0.98, ROUND, C_CYAN, 0.22) for i, (_, (x, z)) in enumerate(BANK_B)]
+BANK_B_LAMPS = [lamp(f"Lamp_Target_B{i + 1}", x, z - 0.37, ROUND, C_CYAN, 0.22) for i, (_, (x, z)) in enumerate(BANK_B)]
 STANDUP_LAMPS = []
 for i, (_, (x, z), yaw) in enumerate(STANDUPS):
     fx, fz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
@@ -729,7 +751,8 @@ def write_layout(path):
            f"constexpr float kHalfW = {cf(HW)}, kHalfL = {cf(HL)}, kCx = {cf(CX)}, kFlipperZ = {cf(FZ)};",
            f"constexpr float kLaneX = {cf(LANE_X)}, kLaneWallX = {cf(LANE_WALL_X)}, kLaneTop = {cf(LANE_TOP)};",
            f"constexpr float kArchZ = {cf(ARCH_Z)}, kArchR = {cf(ARCH_R)};",
-           f"constexpr float kOrbitLeftX = {cf(ORBIT_L_X)}, kOrbitRightX = {cf(ORBIT_R_X)}, kTopLaneZ = {cf(TOP_LANE_Z)};",
+           f"constexpr float kOrbitLeftX = {cf(ORBIT_L_X)}, kOrbitRightX = {cf(ORBIT_R_X)}, kOrbitRightTop = {cf(ORBIT_R_TOP)};",
+           f"constexpr float kTopLaneZ = {cf(TOP_LANE_Z)};",
            f"constexpr float kDx = {cf(DX)}, kDz = {cf(DZ)};  // Comet's lower playfield moved by this", "",
            "struct LampSpot {", "  const char* name;", "  float x, z, size, yaw;", "  bool arrow;", "  float r, g, b;", "};",
            "inline constexpr LampSpot kLamps[] = {"]

@@ -146,12 +146,15 @@ void paintLanes(Field& f) {
     f.line({kLaneX, z}, {kLaneX, z + 0.2f}, 0.03f, kYellow, 0.75f);
   }
   f.fill(-kHalfW, -0.1f, kOrbitLeftX, 2.7f, [&](P2 p) { return std::max(-kHalfW - p.x, p.x - kOrbitLeftX); }, kSteel, 0.7f);
-  f.fill(kOrbitRightX, 0.2f, kLaneWallX, 2.35f, [&](P2 p) { return std::max(kOrbitRightX - p.x, p.x - kLaneWallX); }, kSteel, 0.7f);
-  for (float x : {(-kHalfW + kOrbitLeftX) / 2, (kOrbitRightX + kLaneWallX) / 2})
-    for (int i = 0; i < 3; ++i) {
-      const float z = (x < 0 ? 0.15f : 0.45f) + 0.32f * static_cast<float>(i);
-      f.polygon(arrowShape({x, z}, 0.22f), kWhite, 0.35f);
-    }
+  f.fill(kOrbitRightX, 0.2f, kLaneWallX, kOrbitRightTop + 0.05f, [&](P2 p) {
+    return std::max({kOrbitRightX - p.x, p.x - kLaneWallX, p.y - kOrbitRightTop - 0.05f});
+  }, kSteel, 0.7f);
+  for (int i = 0; i < 3; ++i) f.polygon(arrowShape({(-kHalfW + kOrbitLeftX) / 2, 0.15f + 0.32f * static_cast<float>(i)}, 0.22f), kWhite, 0.35f);
+  for (int i = 0; i < 4; ++i) {
+    const float z = 1.2f + 0.45f * static_cast<float>(i);
+    f.polygon(turned(arrowShape({(kOrbitRightX + kLaneWallX) / 2 + 0.04f, z}, 0.22f), {(kOrbitRightX + kLaneWallX) / 2 + 0.04f, z}, 180),
+              kWhite, 0.3f);
+  }
   for (int i = 0; i < 4; ++i) {
     const float x0 = kCx + 0.6f * static_cast<float>(i - 2), x1 = x0 + 0.6f;
     f.fill(x0, kTopLaneZ - 0.05f, x1, kTopLaneZ + 0.55f, [&](P2 p) {

@@ -7,7 +7,8 @@ namespace pl::textures::nebula {
 constexpr float kHalfW = 2.8f, kHalfL = 5.5f, kCx = -0.225f, kFlipperZ = -4.3f;
 constexpr float kLaneX = 2.605f, kLaneWallX = 2.38f, kLaneTop = 2.4f;
 constexpr float kArchZ = 2.7f, kArchR = 2.8f;
-constexpr float kOrbitLeftX = -2.33f, kOrbitRightX = 1.87f, kTopLaneZ = 4.3f;
+constexpr float kOrbitLeftX = -2.33f, kOrbitRightX = 1.87f, kOrbitRightTop = 0.9f;
+constexpr float kTopLaneZ = 4.3f;
 constexpr float kDx = -0.015f, kDz = -0.2f;  // Comet's lower playfield moved by this
 
 struct LampSpot {
@@ -31,11 +32,11 @@ inline constexpr LampSpot kLamps[] = {
     {"Lamp_Target_A1", -1.88f, 0.45f, 0.2f, 0.0f, false, 1.0f, 0.55f, 0.1f},
     {"Lamp_Target_A2", -1.88f, 0.8f, 0.2f, 0.0f, false, 1.0f, 0.55f, 0.1f},
     {"Lamp_Target_A3", -1.88f, 1.15f, 0.2f, 0.0f, false, 1.0f, 0.55f, 0.1f},
-    {"Lamp_Target_B1", -0.6f, 0.98f, 0.22f, 0.0f, false, 0.2f, 0.85f, 1.0f},
+    {"Lamp_Target_B1", -0.5855f, 0.8766f, 0.22f, 0.0f, false, 0.2f, 0.85f, 1.0f},
     {"Lamp_Target_B2", -0.225f, 0.98f, 0.22f, 0.0f, false, 0.2f, 0.85f, 1.0f},
-    {"Lamp_Target_B3", 0.15f, 0.98f, 0.22f, 0.0f, false, 0.2f, 0.85f, 1.0f},
+    {"Lamp_Target_B3", 0.1355f, 1.0834f, 0.22f, 0.0f, false, 0.2f, 0.85f, 1.0f},
     {"Lamp_Standup_1", -1.3426f, 1.488f, 0.2f, 0.0f, false, 1.0f, 0.2f, 0.15f},
-    {"Lamp_Standup_2", 0.859f, 2.2328f, 0.2f, 0.0f, false, 1.0f, 0.2f, 0.15f},
+    {"Lamp_Standup_2", 0.509f, 2.1828f, 0.2f, 0.0f, false, 1.0f, 0.2f, 0.15f},
     {"Lamp_Power_1", -0.975f, 1.92f, 0.2f, 0.0f, false, 1.0f, 0.3f, 0.9f},
     {"Lamp_Power_2", -0.675f, 1.92f, 0.2f, 0.0f, false, 1.0f, 0.3f, 0.9f},
     {"Lamp_Power_3", -0.375f, 1.92f, 0.2f, 0.0f, false, 1.0f, 0.3f, 0.9f},
@@ -43,9 +44,9 @@ inline constexpr LampSpot kLamps[] = {
     {"Lamp_Power_5", 0.225f, 1.92f, 0.2f, 0.0f, false, 1.0f, 0.3f, 0.9f},
     {"Lamp_Power_6", 0.525f, 1.92f, 0.2f, 0.0f, false, 1.0f, 0.3f, 0.9f},
     {"Lamp_Hole", -1.57f, 2.28f, 0.32f, 160.0f, true, 1.0f, 0.85f, 0.2f},
-    {"Lamp_Ramp_1", 0.4269f, -1.1934f, 0.3f, 19.8852f, true, 0.65f, 0.35f, 1.0f},
-    {"Lamp_Ramp_2", 0.5187f, -0.9395f, 0.3f, 19.8852f, true, 0.65f, 0.35f, 1.0f},
-    {"Lamp_Ramp_3", 0.6105f, -0.6856f, 0.3f, 19.8852f, true, 0.65f, 0.35f, 1.0f},
+    {"Lamp_Ramp_1", 0.4268f, -1.1933f, 0.3f, 19.8887f, true, 0.65f, 0.35f, 1.0f},
+    {"Lamp_Ramp_2", 0.5187f, -0.9394f, 0.3f, 19.8887f, true, 0.65f, 0.35f, 1.0f},
+    {"Lamp_Ramp_3", 0.6105f, -0.6855f, 0.3f, 19.8887f, true, 0.65f, 0.35f, 1.0f},
     {"Lamp_Jackpot", -0.225f, 0.4f, 0.4f, 0.0f, false, 1.0f, 0.85f, 0.2f},
     {"Lamp_Skillshot", -2.555f, 2.15f, 0.3f, 180.0f, true, 1.0f, 0.95f, 0.85f},
     {"Lamp_Kickback", -2.43f, -3.05f, 0.24f, 0.0f, false, 1.0f, 0.2f, 0.15f},
@@ -76,11 +77,11 @@ inline constexpr Part kParts[] = {
     {"Target_A1", -2.21f, 0.45f},
     {"Target_A2", -2.21f, 0.8f},
     {"Target_A3", -2.21f, 1.15f},
-    {"Target_B1", -0.6f, 1.35f},
+    {"Target_B1", -0.5855f, 1.2466f},
     {"Target_B2", -0.225f, 1.35f},
-    {"Target_B3", 0.15f, 1.35f},
+    {"Target_B3", 0.1355f, 1.4534f},
     {"Standup_1", -1.45f, 1.8f},
-    {"Standup_2", 0.95f, 2.55f},
+    {"Standup_2", 0.6f, 2.5f},
     {"Kickout_Hole", -1.62f, 2.7f},
     {"Kickback", -2.45f, -4.39f},
     {"Ramp_Entry", 0.8f, -0.3f},
