@@ -399,12 +399,12 @@ ROLLOVERS += [("Rollover_Orbit_Left", (ORBIT_L_LANE, 1.6)), ("Rollover_Orbit_Rig
 SWITCH = (1.25, 3.7)
 
 # ---------------------------------------------------------------- ramp
-# The ramp rises from the centre-right to the top right, crosses over the
-# right orbit guide and drops its ball into the right orbit lane, which
-# brings it down to the right inlane.
+# The ramp rises from the centre-right to the top right and turns towards
+# the plunger lane wall; its ball flies off the end into the channel beside
+# the lane wall, which brings it down the right orbit to the right inlane.
 RAMP_W, RAMP_WALL, RAMP_T, RAMP_TOP = 0.46, 0.14, 0.02, 0.36
 RAMP_CTRL = [(0.8, 0.0, -0.3), (0.97, 0.05, 0.17), (1.14, 0.15, 0.64), (1.3, 0.25, 1.1), (1.42, 0.33, 1.55),
-             (1.52, RAMP_TOP, 2.0), (1.6, RAMP_TOP, 2.45), (1.67, RAMP_TOP, 2.9), (1.72, RAMP_TOP, 3.2)]
+             (1.52, RAMP_TOP, 2.0), (1.6, RAMP_TOP, 2.45), (1.68, RAMP_TOP, 2.82), (1.8, RAMP_TOP, 3.07), (1.95, RAMP_TOP, 3.2)]
 
 
 def catmull_rom(ctrl, step):
@@ -447,6 +447,20 @@ def strip_frames(path):
     return frames
 
 
+def ramp_collider(path, width):
+    """Triangles of the ramp's floor (its walls are boxes, see below)."""
+    frames = strip_frames(path)
+    w = width / 2
+    verts, tris = [], []
+    for i, (p, (rgt, up)) in enumerate(zip(path, frames)):
+        verts += [r4([p[0] - rgt[0] * w, p[1] - rgt[1] * w, p[2] - rgt[2] * w]),
+                  r4([p[0] + rgt[0] * w, p[1] + rgt[1] * w, p[2] + rgt[2] * w])]
+        if i:
+            a, b, c, d = 2 * i - 2, 2 * i - 1, 2 * i, 2 * i + 1
+            tris += [a, c, b, b, c, d]
+    return verts, tris
+
+
 def euler_towards(d):
     """Euler degrees [x, y, 0] that turn +Z towards direction d."""
     x, y, z = v3norm(d)
@@ -470,13 +484,17 @@ def ramp_side_point(i, side):
 
 
 for side in (-1, 1):
-    pts = [ramp_side_point(i, side) for i in range(len(RAMP_PATH))]
+    pts = [ramp_side_point(i, side) for i in list(range(0, len(RAMP_PATH) - 1, 2)) + [len(RAMP_PATH) - 1]]
     for i in range(len(pts) - 1):
         (ax, az, ay), (bx, bz, by) = pts[i], pts[i + 1]
         hgt = max(ay, by) + RAMP_WALL
         length = math.hypot(bx - ax, bz - az) + 0.01
+        past = 0.0
+        ux, uz = (bx - ax) / (length - 0.01), (bz - az) / (length - 0.01)
+        length += past
         size = r4([RAMP_T, hgt, length])
-        ramp["children"].append({"name": f"Wall_{'L' if side < 0 else 'R'}_{i}", "position": r4([(ax + bx) / 2, hgt / 2, (az + bz) / 2]),
+        ramp["children"].append({"name": f"Wall_{'L' if side < 0 else 'R'}_{i}",
+                                 "position": r4([(ax + bx + ux * past) / 2, hgt / 2, (az + bz + uz * past) / 2]),
                                  "rotation": [0, rnd(math.degrees(math.atan2(bx - ax, bz - az))), 0],
                                  "components": [{"type": "BoxCollider", "size": size, "friction": 0.1, "restitution": 0.3},
                                                 mesh("box", size=size, **SKIRT)]})
@@ -487,25 +505,20 @@ for side in (-1, 1):
         rail_pts.append(r4([x + rgt[0] * o, y + RAMP_WALL + 0.01, z + rgt[2] * o]))
     ramp["children"].append({"name": f"Ramp_Rail_{'L' if side < 0 else 'R'}",
                              "components": [mesh("rail", path=rail_pts, radius=0.014, segments=8, **STEEL)]})
-# The floor: one thin box per piece of the path, its top face through the
-# path's points (boxes rather than a triangle mesh: a ball that falls back on
-# the floor's end meets a face, not an open edge).
-for i in range(len(RAMP_PATH) - 1):
-    a, b = RAMP_PATH[i], RAMP_PATH[i + 1]
-    d = v3sub(b, a)
-    seg = math.sqrt(d[0] ** 2 + d[1] ** 2 + d[2] ** 2)
-    rgt = v3norm(v3cross((0, 1, 0), v3norm(d)))
-    up = v3cross(v3norm(d), rgt)
-    mid = [(a[k] + b[k]) / 2 - up[k] * RAMP_T / 2 for k in range(3)]
-    ramp["children"].append({"name": f"Floor_{i}", "position": r4(mid), "rotation": euler_towards(d),
-                             "components": [{"type": "BoxCollider", "size": r4([RAMP_W + 0.02, RAMP_T, seg + 0.012]),
-                                             "friction": 0.12, "restitution": 0.2}]})
+# The floor is a triangle strip through the path; a box closes the space
+# under its end, which points across the table, so that a ball that comes
+# down beside the end meets an upright face and rolls on down, and one that
+# falls back on the end meets a face, not an open edge.
+floor_v, floor_t = ramp_collider(RAMP_PATH, RAMP_W)
+ramp["components"].append({"type": "MeshCollider", "vertices": floor_v, "triangles": floor_t, "friction": 0.12, "restitution": 0.2})
+end_a, end_b = RAMP_PATH[-2], RAMP_PATH[-1]
+end_d = v3norm(v3sub(end_b, end_a))
+ramp["children"].append({"name": "Floor_End", "position": r4([end_b[0] - end_d[0] * 0.05, (end_b[1] - 0.005) / 2, end_b[2] - end_d[2] * 0.05]),
+                         "rotation": euler_towards((end_d[0], 0, end_d[2])),
+                         "components": [{"type": "BoxCollider", "size": r4([RAMP_W + 2 * RAMP_T, end_b[1] - 0.005, 0.1]),
+                                         "friction": 0.12, "restitution": 0.3},
+                                        mesh("box", size=r4([RAMP_W + 2 * RAMP_T, end_b[1] - 0.005, 0.1]), **SKIRT)]})
 upper["children"].append(ramp)
-# Below the ramp's end a slanted wall closes the space under it and sends a
-# ball that rolls back from beyond the end to the right, down beside the ramp.
-end_l, end_r = ramp_side_point(len(RAMP_PATH) - 1, -1), ramp_side_point(len(RAMP_PATH) - 1, 1)
-segment("Ramp_End_Deflector", (end_l[0] - 0.03, end_l[1] + 0.12), (end_r[0] + 0.06, end_r[1] - 0.08), template="Rubber",
-        height=0.28, parent=upper, extend=0.04)
 # A funnel of two short rails in front of the mouth widens the shot that makes it.
 mouth_rgt = frames[0][0]
 for side, spread in ((-1, 0.2), (1, 0.2)):
@@ -579,7 +592,7 @@ add_upper({"name": "Kickout_Hole", "position": r4([HOLE[0], 0, HOLE[1]]),
            "children": [{"name": "Saucer", "position": [0, 0.003, 0], "rotation": [90, 0, 0],
                          "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_off.png", "size": [0.38, 0.38],
                                          "color": [0.12, 0.1, 0.16, 1]}]}]})
-add_upper({"name": "Hole_Shutter", "position": r4([SHUTTER[0], 0, SHUTTER[1]]),
+add_upper({"name": "Hole_Shutter", "position": r4([SHUTTER[0], 0, SHUTTER[1]]), "rotation": [0, 28, 0],
            "components": [{"type": "BoxCollider", "size": [0.36, 0.3, 0.06], "center": [0, 0.15, 0], "friction": 0.1, "restitution": 0.4},
                           mesh("box", size=[0.36, 0.3, 0.06], **STEEL)]})
 
