@@ -567,8 +567,8 @@ for name, p in BUMPERS:
 
 def target_object(name, p, yaw, drop, color):
     """A target: its object moves between local y 0.11 (raised) and -0.25 (dropped)."""
-    return {"name": name, "position": r4([p[0], 0, p[1]]), "rotation": [0, rnd(yaw), 0],
-            "children": [{"name": "Face", "position": [0, 0.11, 0],
+    return {"name": name + "_Base", "position": r4([p[0], 0, p[1]]), "rotation": [0, rnd(yaw), 0],
+            "children": [{"name": name, "position": [0, 0.11, 0],
                           "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.06], "friction": 0.2, "restitution": 0.35},
                                          {"type": "AudioSource"},
                                          mesh("box", size=[0.3, 0.3, 0.06], color=color, roughness=0.35, reflection=0.5)]}]}
@@ -597,10 +597,17 @@ add_upper({"name": "Hole_Shutter", "position": r4([SHUTTER[0], 0, SHUTTER[1]]), 
                           mesh("box", size=[0.36, 0.3, 0.06], **STEEL)]})
 
 # Spinner: a steel bracket across the left orbit lane and its flap.
-add_upper({"name": "Spinner_Bracket", "position": r4([ORBIT_L_LANE, 0.33, SPINNER_Z]), "rotation": [0, 0, 90],
+# The flap hangs above the ball's height (its lower edge at 0.31, the ball's
+# top at 0.27), so it never blocks the ball: the spinner trigger below it
+# sets it turning by the ball's speed.
+SPIN_AXLE = 0.5
+add_upper({"name": "Spinner_Bracket", "position": r4([ORBIT_L_LANE, SPIN_AXLE, SPINNER_Z]), "rotation": [0, 0, 90],
            "components": [mesh("cylinder", radius=0.012, height=0.47, **STEEL)]})
-add_upper({"name": "Spinner_Flap", "position": r4([ORBIT_L_LANE, 0.33, SPINNER_Z]),
-           "children": [{"name": "Plate", "position": [0, -0.09, 0],
+for sx in (-HW + 0.02, ORBIT_L_X - 0.02):
+    add_upper({"name": "Spinner_Post_%s" % ("L" if sx < -2.5 else "R"), "position": r4([sx, SPIN_AXLE / 2, SPINNER_Z]),
+               "components": [mesh("cylinder", radius=0.015, height=SPIN_AXLE, **STEEL)]})
+add_upper({"name": "Spinner_Flap", "position": r4([ORBIT_L_LANE, SPIN_AXLE, SPINNER_Z]),
+           "children": [{"name": "Plate", "position": [0, -0.095, 0],
                          "components": [mesh("box", size=[0.4, 0.17, 0.012], color=[0.9, 0.9, 0.95, 1], metallic=1, roughness=0.25)]}]})
 
 post("Switch_Post", SWITCH, 0.06, parent=upper)
@@ -839,6 +846,121 @@ LCD = {"name": "LCD", "rotation": [48, 0, 0],
 LCD_PLACEMENT = {"name": "LCD_Placement", "components": [
     {"type": "LCD_Screen", "cam": "Main Camera", "lCD_Screen": "LCD", "Screen_Position_X": 0.17,
      "Screen_Position_Y": 0.88, "Screen_Position_Z": 8.5}]}
+
+
+# ---------------------------------------------------------------- wiring
+# The devices, lamps, missions, holes and cameras, added to the parts above
+# as their components are in the game (HAVE).
+def find_obj(name, objs=None):
+    for o in (objs if objs is not None else table_children + [MANAGER, CAMERA, LIGHTS, LCD, LCD_PLACEMENT]):
+        if o.get("name") == name:
+            return o
+        found = find_obj(name, o.get("children", []))
+        if found:
+            return found
+    return None
+
+
+def comps(name):
+    o = find_obj(name)
+    if o is None:
+        raise KeyError(name)
+    return o.setdefault("components", [])
+
+
+# Device numbers in the hit reports (missions match them).
+INDEX = {"Bumper_1": 11, "Bumper_2": 12, "Bumper_3": 13, "Sling_Left_Face": 21, "Sling_Right_Face": 22,
+         "Target_A1": 31, "Target_A2": 32, "Target_A3": 33, "Target_B1": 34, "Target_B2": 35, "Target_B3": 36,
+         "Standup_1": 37, "Standup_2": 38, "Rollover_TopLane_1": 41, "Rollover_TopLane_2": 42, "Rollover_TopLane_3": 43,
+         "Rollover_TopLane_4": 44, "Rollover_Orbit_Left": 45, "Rollover_Orbit_Right": 46, "Rollover_Ramp": 47,
+         "Spinner_Laps": 51, "Kickout_Hole": 61, "Kickback": 62, "Switch_Post": 71, "MultiBall_Kicker": 81}
+
+# The missions: (object name, number, title, settings); the devices report to
+# the missions that have them in a group.
+MISSIONS = []
+TOP_LANE_ROLLOVERS = [n for n, _ in ROLLOVERS if "TopLane" in n]
+# Every type flag is written: the engine's defaults make both groups target groups.
+NO_TYPE = {f"Grp_{g}_{t}": False for g in (1, 2) for t in ("Target", "Rollover", "Bumper", "Spinner", "Hole")}
+
+
+def mission(name, number, title, **fields):
+    MISSIONS.append((name, number, title, {**fields}))
+
+
+mission("Mission_Star", 1, "STAR", Grp_1_Rollover=True, Rollover_Type3_Grp_1=True, SpecificText=True,
+        obj_Grp_1=TOP_LANE_ROLLOVERS, obj_Grp_1_Leds=LANE_LAMPS, HowManyTime_Gpr2=0, Multiplier=True, Points=25000,
+        b_PauseMissionMode=False, Led_Mission_Complete=MISSION_LAMPS[0])
+mission("Mission_Orbit", 2, "ORBITS", Grp_1_Rollover=True, Rollover_Order_Grp_1=True, HowManyTime_Gpr1=2,
+        obj_Grp_1=["Rollover_Orbit_Left", "Rollover_Orbit_Right"], obj_Grp_1_Leds=ORBIT_LAMPS,
+        Grp_2_Spinner=True, obj_Grp_2=["Spinner_Laps"], HowManyTime_Gpr2=20, obj_Grp_2_Leds=SPIN_LAMPS,
+        b_Mission_Timer=True, Mission_Time=25, ExtraBall=True, Points=50000, Led_Mission_Complete=MISSION_LAMPS[1])
+mission("Mission_Targets", 3, "TARGETS", Grp_1_Target=True, Target_No_Order_Grp_1=True,
+        obj_Grp_1=[n for n, _ in BANK_A], obj_Grp_1_Leds=BANK_A_LAMPS,
+        Grp_2_Target=True, Target_No_Order_Grp_2=False, Target_Order_Grp_2=True, obj_Grp_2=[n for n, _ in BANK_B],
+        obj_Grp_2_Leds=BANK_B_LAMPS, b_Mission_Multi_Timer=True, Mission_Time=15, BallSaver=True, BallSaverDuration=20,
+        Points=40000, Led_Mission_Complete=MISSION_LAMPS[2])
+mission("Mission_Power", 4, "POWER", Grp_1_Bumper=True, obj_Grp_1=[n for n, _ in BUMPERS], HowManyTime_Gpr1=6,
+        obj_Grp_1_Leds=BUMPER_LAMPS, Grp_2_Hole=True, obj_Grp_2=["Kickout_Hole"], HowManyTime_Gpr2=1, obj_Grp_2_Leds=[HOLE_LAMP],
+        KickBack=True, obj_Door_Kickback=["Kickback_Door"], obj_Led_Kickback=[KICKBACK_LAMP], Points=30000,
+        Led_Mission_Complete=MISSION_LAMPS[3])
+mission("Mission_Supernova", 5, "SUPERNOVA", Grp_1_Rollover=True, Rollover_No_Order_Grp_1=True,
+        obj_Grp_1=["Rollover_Ramp"], HowManyTime_Gpr1=3, obj_Grp_1_Leds=RAMP_LAMPS,
+        Grp_2_Rollover=True, Rollover_No_Order_Grp_2=True, obj_Grp_2=["Rollover_Ramp", "Rollover_Orbit_Left", "Rollover_Orbit_Right"],
+        HowManyTime_Gpr2=3, obj_Grp_2_Leds=[JACKPOT_LAMP], multiBall=True, numberOfBall=2, JackpotPoints=75000, Points=100000,
+        Led_Mission_Complete=MISSION_LAMPS[4])
+mission("Mission_Skillshot", 6, "SKILL SHOT", Grp_1_Rollover=True, Rollover_No_Order_Grp_1=True,
+        obj_Grp_1=["Rollover_Orbit_Left"], HowManyTime_Gpr1=1, HowManyTime_Gpr2=0, b_SkillShot=True,
+        Skillshot_Target_num=INDEX["Rollover_Orbit_Left"], Led_SkillShot=SKILL_LAMP, SkillshotDuration=5,
+        Skillshot_Points=500000, Points=5000, b_PauseMissionMode=False, Led_Mission_Complete=MISSION_LAMPS[5])
+mission("Mission_Rescue", 7, "RESCUE", Grp_1_Target=True, Target_No_Order_Grp_1=True,
+        obj_Grp_1=[n for n, _, _ in STANDUPS], obj_Grp_1_Leds=STANDUP_LAMPS, Grp_2_Target=True, Target_Type_Stationary=True,
+        obj_Grp_2=[n for n, _, _ in STANDUPS], BeginWithKickBack=True, obj_Door_Kickback=["Kickback_Door"],
+        obj_Led_Kickback=[KICKBACK_LAMP], Random_Bonus=True, BallSaverDuration=15, Points=20000,
+        Led_Mission_Complete=MISSION_LAMPS[6])
+
+
+def receivers(device):
+    return [f"Missions/{name}" for name, _, _, f in MISSIONS if device in f.get("obj_Grp_1", []) + f.get("obj_Grp_2", [])]
+
+
+def device_fields(name):
+    return {"index": INDEX[name], "Parent_Manager": receivers(name)}
+
+
+def wire_devices():
+    for name, _ in BUMPERS:
+        c = comps(name)
+        c += [{"type": "AudioSource"},
+              {"type": "Bumper_js", **device_fields(name), "bumperForce": 24, "Points": 1000, "Sfx_Hit": "sounds/bumper_hit.wav",
+               "obj_Led": f"{name}/Cap"}]
+    for name, _ in BANK_A + BANK_B:
+        comps(name).append({"type": "Target", **device_fields(name), "b_Drop_Target": True, "Points": 2500,
+                            "Sfx_Hit": "sounds/target_hit.wav", "Sfx_ActivateDesactivate": "sounds/target_hit.wav"})
+    for name, _, _ in STANDUPS:
+        comps(name).append({"type": "Target", **device_fields(name), "b_Drop_Target": False, "Points": 5000,
+                            "Sfx_Hit": "sounds/target_hit.wav"})
+    for name, _ in ROLLOVERS + [("Rollover_Ramp", None)]:
+        comps(name).extend([{"type": "AudioSource"},
+                            {"type": "Rollovers", **device_fields(name), "Points": 1000 if "TopLane" in name else 2500,
+                             "Sfx_Hit": "sounds/rollover.wav"}])
+    for name in ("Sling_Left_Face", "Sling_Right_Face"):
+        comps(name).extend([{"type": "AudioSource"},
+                            {"type": "Slingshot", "index": INDEX[name], "Slingshot_force": 2.5, "ForceMinimum": 1.5,
+                             "relativeVelocityMax": 8, "Points": 500, "Sfx_Hit": "sounds/slingshot_hit.wav"}])
+    for name in ("Kickback_Door", "Ramp_Gate", "Centre_Post"):
+        comps(name).append({"type": "Target", "b_Drop_Target": False, "Points": 0})
+
+
+def wire_manager():
+    m = MANAGER["components"][0]
+    m.update({"obj_Led_ExtraBall": SHOOT_AGAIN, "obj_Led_Ball_Saver": BALL_SAVER, "obj_Multiplier_Leds": MULT_LAMPS,
+              "Deactivate_Obj": ["Centre_Post"], "StartGameWithBallSaver": True, "StartDuration": 8})
+
+
+if HAVE["devices"]:
+    wire_devices()
+if HAVE["missions"]:
+    wire_manager()
 
 
 def build():
