@@ -223,6 +223,16 @@ TEST_F(Program, AWindowPlaysTheDemoAndClosesAfterSeconds) {
   EXPECT_FALSE(r.has("AL lib")) << r.output;
 }
 
+TEST_F(Program, APortraitWindowFitsTheDisplay) {
+  const Result r = run({"--portrait", "--seconds", "0.3"}, kOffscreen + " " + home());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::smatch fit;
+  ASSERT_TRUE(std::regex_search(r.output, fit, std::regex("usable (\\d+)x(\\d+); opened at (\\d+)x(\\d+)")))
+      << "the 540x960 window was not shrunk to SDL's 1024x768 offscreen display: " << r.output;
+  EXPECT_LE(std::stoi(fit[4]), std::stoi(fit[2]));
+  EXPECT_NEAR(std::stod(fit[3]) / std::stod(fit[4]), 540.0 / 960.0, 0.01) << "the aspect changed";
+}
+
 // A best score stored by one run is what the next run reads, and runs that
 // are not a player's window never touch the user's file.
 TEST_F(Program, BestScoreSurvivesARestart) {
