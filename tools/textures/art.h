@@ -28,6 +28,9 @@ const std::vector<TextureDef>& catalogue();
 /// The Nebula table's textures (nebula_art.cpp); part of the catalogue.
 const std::vector<TextureDef>& nebulaTextures();
 
+/// The program's window icon, 64 × 64 (icon.cpp).
+Image paintIcon();
+
 /// PNG bytes of an image (stb's encoder, deterministic).
 std::string encodePng(const Image& image);
 
