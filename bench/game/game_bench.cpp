@@ -1,6 +1,6 @@
-// The game on the Comet table, headless: how many times faster than real
-// time autoplay runs (on the one core the engine uses), and how many frames
-// pass from a flipper key going down to the bat starting to move.
+// The game headless: how many times faster than real time autoplay runs on
+// each table (on the one core the engine uses), and how many frames pass on
+// Comet from a flipper key going down to the bat starting to move.
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +21,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::unique_ptr<pl::engine::Engine> loadComet(std::uint64_t seed) {
+std::unique_ptr<pl::engine::Engine> loadTable(const char* table, std::uint64_t seed) {
   pl::engine::EngineConfig config;
   config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
   config.fixedFrameTime = kFrame;
   config.seed = seed;
   auto engine = std::make_unique<pl::engine::Engine>(config);
-  auto r = pl::engine::loadSceneByName(*engine, "Table_Comet");
+  auto r = pl::engine::loadSceneByName(*engine, table);
   if (!r.ok()) return nullptr;
   engine->setScene(std::move(r.scene));
   return engine;
@@ -37,15 +37,16 @@ void quietLog() {
   pl::log::setSink([](pl::log::Level, std::string_view, void*) {}, nullptr);
 }
 
-// One minute of autoplay per iteration; the counter is simulated seconds per wall second.
-void BM_AutoplayMinute(benchmark::State& state) {
+// One minute of autoplay per iteration (the scene's loading not timed); the
+// counter is simulated seconds per wall second.
+void BM_AutoplayMinute(benchmark::State& state, const char* table) {
   quietLog();
   std::uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = loadComet(seed++);
+    auto engine = loadTable(table, seed++);
     if (!engine) {
-      state.SkipWithError("Table_Comet did not load");
+      state.SkipWithError("the table did not load");
       return;
     }
     pinlight::Autoplayer player(*engine, seed);
@@ -56,7 +57,8 @@ void BM_AutoplayMinute(benchmark::State& state) {
   state.counters["x_real_time"] =
       benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_AutoplayMinute, Comet, "Table_Comet")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_AutoplayMinute, Nebula, "Table_Nebula")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The key goes down between two frames. The frame that reads it sets the
 // flipper's motor in its per-frame work, after that frame's physics steps;
@@ -66,7 +68,7 @@ void BM_FlipperKeyLatency(benchmark::State& state) {
   quietLog();
   double frames = 0;
   for (auto _ : state) {
-    auto engine = loadComet(1);
+    auto engine = loadTable("Table_Comet", 1);
     if (!engine) {
       state.SkipWithError("Table_Comet did not load");
       return;
