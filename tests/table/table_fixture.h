@@ -8,6 +8,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/object.h"
 #include "platform/engine/scene.h"
@@ -26,8 +27,23 @@ class TableFixture : public SceneFixture {
     for (const auto& f : r.faults) ADD_FAILURE() << f.text();
     ASSERT_TRUE(r.ok());
     engine_.setScene(std::move(r.scene));
+    if (!sourceAdded_) {
+      // Events queued by `tap` go in through an event source, as the window's
+      // do, so the frame that reads them sees their edges.
+      input::inputServiceOf(engine_).addSource([this](input::Input& in) {
+        for (const auto& e : pending_) in.apply(e);
+        pending_.clear();
+      });
+      sourceAdded_ = true;
+    }
     frames(1);
     table_ = &object("Table");
+  }
+  /// A key pressed and let go within the next frame (a coin, a nudge).
+  void tap(input::Key k) {
+    pending_.push_back(input::InputEvent::keyDown(k));
+    pending_.push_back(input::InputEvent::keyUp(k));
+    frames(1);
   }
   /// A resting ball at a point of the playfield (table frame, x and z).
   engine::Object& ballAt(float x, float z) {
@@ -54,6 +70,8 @@ class TableFixture : public SceneFixture {
 
   std::string sceneName_;
   engine::Object* table_ = nullptr;
+  std::vector<input::InputEvent> pending_;
+  bool sourceAdded_ = false;
 };
 
 }  // namespace pl::test
