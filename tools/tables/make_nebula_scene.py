@@ -171,7 +171,10 @@ for name, pos, size in (("Cabinet_Left", [-HW - 0.2, 0.3, 0], [0.34, 0.8, 2 * HL
                         ("Cabinet_Top", [0, 0.3, HL + 0.2], [2 * HW + 0.74, 0.8, 0.34])):
     playfield["children"].append({"name": name, "position": pos, "components": [mesh("box", size=size, **WOOD)]})
 playfield["children"].append({"name": "Apron", "position": r4([CX, 0.03, -HL + 0.3]),
-                              "components": [mesh("box", size=[5.1, 0.06, 0.6], color=[0.05, 0.02, 0.09, 1], roughness=0.35)]})
+                              "components": [mesh("box", size=[5.1, 0.06, 0.6], color=[0.05, 0.02, 0.09, 1], roughness=0.35)],
+                              "children": [{"name": "Apron_Cards", "position": [0, 0.031, 0],
+                                            "components": [mesh("plane", size=[5.1, 0, 0.6], texture="textures/nebula_apron.png",
+                                                                roughness=0.4, reflection=0.3, castShadows=False)]}]})
 
 table_children.append({"name": "Glass", "comment": "keeps a jumping ball on the table; high enough for the ramp",
                        "components": [{"type": "BoxCollider", "size": [2 * HW + 0.4, 0.05, 2 * HL + 0.4],
@@ -262,7 +265,7 @@ for side, x in ((-1, -1.545), (1, 1.125)):
     sx, sz = comet(x, -2.925)
     lower["children"].append({"name": "Sling_%s_Plastic" % ("Left" if side < 0 else "Right"), "position": r4([sx, 0.308, sz]),
                               "rotation": [90, 0, 0],
-                              "components": [{"type": "SpriteRenderer", "texture": "textures/sling_plastic.png",
+                              "components": [{"type": "SpriteRenderer", "texture": "textures/nebula_sling_plastic.png",
                                               "size": [0.67, 0.95], "uvRect": [0, 0, 1, 1] if side < 0 else [1, 0, -1, 1]}]})
 
 # ---------------------------------------------------------------- flippers
@@ -812,7 +815,7 @@ MANAGER = {
     ],
 }
 
-CAMERA = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8.2, -8.4], "rotation": [48, 0, 0],
+CAMERA = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8.5, -8.9], "rotation": [48, 0, 0],
           "components": [{"type": "Camera", "fieldOfView": 50, "minAspect": 1.15, "nearClip": 0.3, "farClip": 60,
                           "backgroundColor": [0.012, 0.01, 0.025, 1]}]}
 

@@ -237,10 +237,70 @@ Image paintNebulaPlayfield() {
   return cv.toImage();
 }
 
+// The plastic over a left slingshot, spanning its bounding box (mirrored for
+// the right one): violet with a bright rim and a four-pointed star.
+Image paintNebulaSling() {
+  constexpr int W = 128, H = 192;
+  Canvas cv(W, H);
+  const std::vector<P2> tri{{0.06f, 0.96f}, {0.06f, 0.37f}, {0.95f, 0.04f}};
+  const P2 star{0.3f, 0.47f};
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const P2 p{(static_cast<float>(x) + 0.5f) / W, 1 - (static_cast<float>(y) + 0.5f) / H};
+      const float d = sdPolygon(p, tri) * W;  // pixels, negative inside
+      const float rim = smoothstep(-6.0f, -4.0f, d);
+      const float depth = clamp01(-d / 40.0f);
+      Col c = mix(mix(Col{0.85f, 0.45f, 1.0f}, Col{0.35f, 0.1f, 0.7f}, depth), kCyan, rim);
+      const P2 q = p - star;
+      const float ray = std::min(std::fabs(q.x) * 6 + std::fabs(q.y), std::fabs(q.y) * 6 + std::fabs(q.x) * 1.5f);
+      if (ray < 0.11f) c = mix(c, kWhite, smoothstep(0.11f, 0.06f, ray));
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = clamp01(0.5f - d) * 0.95f;
+    }
+  return cv.toImage();
+}
+
+// The apron: a dark plate with the rules card on the left and the scoring
+// card on the right of the drain, in the table's violet and cyan.
+Image paintNebulaApron() {
+  constexpr int W = 1024, H = 128;
+  constexpr float kW = 5.1f, kH = 0.6f;  // the apron's size, units
+  Canvas cv(W, H);
+  Field f{cv, static_cast<float>(W) / kW, kW / 2, kH / 2};
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const P2 p = f.toUnits(x, y);
+      const Col c = mix(Col{0.09f, 0.03f, 0.16f}, Col{0.03f, 0.01f, 0.06f}, clamp01(0.5f - p.y / kH));
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 1;
+    }
+  Font bold(std::string(PL_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+  Font plain(std::string(PL_FONT_DIR) + "/DejaVuSans.ttf");
+  for (float cx : {-1.75f, 1.75f}) {
+    f.fill(cx - 0.78f, -0.25f, cx + 0.78f, 0.25f, [&](P2 p) {
+      return std::max(std::fabs(p.x - cx) - 0.76f, std::fabs(p.y) - 0.23f) - 0.02f;
+    }, Col{0.92f, 0.9f, 0.86f});
+    f.fill(cx - 0.78f, -0.25f, cx + 0.78f, 0.25f, [&](P2 p) {
+      return std::max(std::fabs(p.x - cx) - 0.73f, std::fabs(p.y) - 0.2f);
+    }, Col{0.12f, 0.05f, 0.22f});
+  }
+  bold.draw(f, "NEBULA RULES", {-1.75f, 0.13f}, 0.06f, kYellow);
+  plain.draw(f, "LIGHT S-T-A-R: MULTIPLIER     ORBITS, THEN SPIN: EXTRA BALL", {-1.75f, 0.02f}, 0.035f, kWhite);
+  plain.draw(f, "BANKS A AND B: BALL SAVE     POWER + LOCK: KICKBACK", {-1.75f, -0.07f}, 0.035f, kWhite);
+  plain.draw(f, "RAMP x3: SUPERNOVA MULTIBALL     STAND-UPS x2: RESCUE", {-1.75f, -0.16f}, 0.035f, kWhite);
+  bold.draw(f, "SCORING", {1.75f, 0.13f}, 0.06f, kCyan);
+  plain.draw(f, "SKILL SHOT: FULL PULL, LEFT ORBIT   500,000", {1.75f, 0.02f}, 0.035f, kWhite);
+  plain.draw(f, "JACKPOT: RAMP OR ORBITS IN MULTIBALL   75,000", {1.75f, -0.07f}, 0.035f, kWhite);
+  plain.draw(f, "BONUS x MULTIPLIER AT THE END OF EACH BALL", {1.75f, -0.16f}, 0.035f, kWhite);
+  return cv.toImage();
+}
+
 }  // namespace
 
 const std::vector<TextureDef>& nebulaTextures() {
-  static const std::vector<TextureDef> defs = {{"nebula_playfield.png", paintNebulaPlayfield}};
+  static const std::vector<TextureDef> defs = {{"nebula_playfield.png", paintNebulaPlayfield},
+                                               {"nebula_sling_plastic.png", paintNebulaSling},
+                                               {"nebula_apron.png", paintNebulaApron}};
   return defs;
 }
 
