@@ -63,12 +63,19 @@ def mesh(shape, **fields):
 
 
 # ---------------------------------------------------------------- templates
+WOOD_RAIL = {"texture": "textures/wood_rail.png", "color": [0.78, 0.52, 0.33, 1], "roughness": 0.45}
+
+
+def hit_sound(clip):
+    return [{"type": "AudioSource"}, {"type": "CollisionSound", "a_hit": clip, "volumMax": 0.35}]
+
+
 TEMPLATES = {
     "Wall": {
         "name": "Wall",
         "components": [
             {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.1, "restitution": 0.45},
-            mesh("box", size=[1, 1, 1], **WOOD),
+            mesh("box", size=[1, 1, 1], **WOOD_RAIL),
         ],
     },
     "Rail": {
@@ -76,21 +83,99 @@ TEMPLATES = {
         "components": [
             {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.05, "restitution": 0.3},
             mesh("box", size=[1, 1, 1], **STEEL),
-        ],
+        ] + hit_sound("sounds/rail_hit.wav"),
     },
     "Rubber": {
         "name": "Rubber",
         "components": [
             {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.4, "restitution": 0.75},
             mesh("box", size=[1, 1, 1], **RUBBER),
-        ],
+        ] + hit_sound("sounds/rubber_hit.wav"),
     },
     "Post": {
         "name": "Post",
         "components": [
             {"type": "CylinderCollider", "radius": 0.5, "height": 1, "direction": 1, "friction": 0.3, "restitution": 0.6},
             mesh("cylinder", radius=0.5, height=1, segments=20, **STEEL),
+        ] + hit_sound("sounds/rail_hit.wav"),
+    },
+    # A pop bumper: its cap is a lamp with a light that a hit flashes, its
+    # ring a toy that pulls down on a hit.
+    "Bumper": {
+        "name": "Bumper",
+        "components": [
+            {"type": "CylinderCollider", "radius": 0.27, "height": 0.3, "center": [0, 0.15, 0], "direction": 1,
+             "friction": 0.2, "restitution": 0.5},
+            {"type": "AudioSource"},
+            {"type": "Bumper_js", "bumperForce": 12, "Points": 1000, "Sfx_Hit": "sounds/bumper_hit.wav",
+             "obj_Led": "./Cap", "Toy": "./Ring", "AnimNum": 0},
         ],
+        "children": [
+            {"name": "Skirt", "position": [0, 0.035, 0],
+             "components": [mesh("cylinder", radius=0.37, height=0.02, segments=40, color=[0.85, 0.9, 1.0, 1], roughness=0.25,
+                                 reflection=0.5)]},
+            {"name": "Body", "position": [0, 0.16, 0],
+             "components": [mesh("cylinder", radius=0.2, height=0.24, segments=32, color=[0.92, 0.9, 0.85, 1], roughness=0.35)]},
+            {"name": "Ring", "tag": "AnimatedObject",
+             "components": [{"type": "Animator", "controller": "anim/comet_bumper.controller.json"}, {"type": "Toys"}],
+             "children": [{"name": "Figure", "position": [0, 0.24, 0],
+                           "components": [mesh("cylinder", radius=0.255, height=0.035, segments=40, **STEEL)]}]},
+            {"name": "Cap", "position": [0, 0.3, 0],
+             "components": [mesh("cylinder", radius=0.29, height=0.06, segments=40, color=[0.42, 0.1, 0.75, 1], roughness=0.12,
+                                 reflection=0.7),
+                            {"type": "ChangeSpriteRenderer", "Emission_On": [1.3, 0.45, 2.6, 1], "Emission_Off_": [0, 0, 0, 1],
+                             "obj_Light": "./Light"},
+                            {"type": "LedSwitchOff", "Timer": 0.15}]},
+            {"name": "Cap_Star", "position": [0, 0.333, 0], "rotation": [90, 0, 0],
+             "components": [{"type": "SpriteRenderer", "texture": "textures/bumper_cap.png", "size": [0.54, 0.54], "sortingOrder": 3}]},
+            {"name": "Light", "position": [0, 0.55, 0],
+             "components": [{"type": "Light", "lightType": "point", "color": [0.75, 0.45, 1.0], "intensity": 2.2, "range": 1.5}]},
+        ],
+    },
+    # Lamps: an insert over the painted socket, dark plastic when off, lit by
+    # its own material's emission (glowing through the bloom).
+    "Lamp": {
+        "name": "Lamp", "tag": "Lamp",
+        "components": [mesh("plane", size=[0.3, 0, 0.3], texture="textures/insert_round_on.png", blend="alpha", roughness=0.25,
+                            reflection=0.4, castShadows=False),
+                       {"type": "ChangeSpriteRenderer"}],
+    },
+    "Arrow_Lamp": {
+        "name": "Arrow_Lamp", "tag": "Lamp",
+        "components": [mesh("plane", size=[0.42, 0, 0.42], texture="textures/insert_arrow_on.png", blend="alpha", roughness=0.25,
+                            reflection=0.4, castShadows=False),
+                       {"type": "ChangeSpriteRenderer"}],
+    },
+    # Targets: the object itself moves between local y 0.11 (up) and -0.25 (down).
+    "Drop_Target": {
+        "name": "Drop_Target",
+        "components": [{"type": "BoxCollider", "size": [0.28, 0.22, 0.05], "friction": 0.2, "restitution": 0.4},
+                       mesh("box", size=[0.28, 0.22, 0.05], color=[1.0, 0.55, 0.1, 1], roughness=0.35),
+                       {"type": "AudioSource"},
+                       {"type": "Target", "MinMagnitude": 2, "Points": 2500, "Sfx_Hit": "sounds/target_hit.wav",
+                        "Sfx_ActivateDesactivate": "sounds/target_drop.wav"}],
+        "children": [{"name": "Face", "position": [0, 0.02, -0.027], "rotation": [0, 180, 0],
+                      "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_on.png", "size": [0.13, 0.13],
+                                      "color": [0.1, 0.05, 0.2, 1]}]}],
+    },
+    "Standup_Target": {
+        "name": "Standup_Target",
+        "components": [{"type": "BoxCollider", "size": [0.28, 0.22, 0.05], "friction": 0.2, "restitution": 0.4},
+                       mesh("box", size=[0.28, 0.22, 0.05], color=[0.95, 0.15, 0.55, 1], roughness=0.35),
+                       {"type": "AudioSource"},
+                       {"type": "Target", "MinMagnitude": 2, "Points": 5000, "b_Drop_Target": False,
+                        "Sfx_Hit": "sounds/target_hit.wav"}],
+        "children": [{"name": "Face", "position": [0, 0.02, -0.027], "rotation": [0, 180, 0],
+                      "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_on.png", "size": [0.13, 0.13],
+                                      "color": [0.2, 0.05, 0.12, 1]}]}],
+    },
+    "Rollover": {
+        "name": "Rollover",
+        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.26, 0.12, 0.08], "center": [0, 0.06, 0]},
+                       {"type": "AudioSource"},
+                       {"type": "Rollovers", "Sfx_Hit": "sounds/rollover.wav"}],
+        "children": [{"name": "Wire", "position": [0, 0.012, 0], "rotation": [90, 0, 90],
+                      "components": [mesh("cylinder", radius=0.008, height=0.2, segments=8, **STEEL)]}],
     },
     "Ball": {
         "name": "Ball",
@@ -241,12 +326,10 @@ COMET_LOWER = [
     ("Guide_Left", "Rail", -1.61, -3.6485, 117.9609, 0.04, 1.3986),
     ("Sling_Left_Back", "Wall", -1.83, -2.775, 180.0, 0.05, 0.6),
     ("Sling_Left_Bottom", "Wall", -1.545, -3.2, 117.7585, 0.05, 0.6941),
-    ("Sling_Left_Face", "Rubber", -1.545, -2.925, 146.1547, 0.05, 1.0734),
     ("Divider_Right", "Rail", 1.79, -2.915, 180.0, 0.04, 0.87),
     ("Guide_Right", "Rail", 1.19, -3.6485, -117.9609, 0.04, 1.3986),
     ("Sling_Right_Back", "Wall", 1.41, -2.775, 180.0, 0.05, 0.6),
     ("Sling_Right_Bottom", "Wall", 1.125, -3.2, -117.7585, 0.05, 0.6941),
-    ("Sling_Right_Face", "Rubber", 1.125, -2.925, -146.1547, 0.05, 1.0734),
 ]
 COMET_POSTS = [
     ("Post_Divider_Left", -2.21, -2.5, 0.06), ("Post_Sling_Left_Top", -1.83, -2.5, 0.05),
@@ -261,12 +344,32 @@ for name, template, x, z, yaw, thick, length in COMET_LOWER:
                               "rotation": [0, yaw, 0], "scale": r4([thick, WALL_H, length])})
 for name, x, z, radius in COMET_POSTS:
     post(name, comet(x, z), radius, parent=lower)
+# The slingshots: the rubber face turned so that its forward axis is its
+# outward normal (the kick's direction); the plastic over it is its lamp, a
+# burst of sparks its toy.
 for side, x in ((-1, -1.545), (1, 1.125)):
+    S = "Left" if side < 0 else "Right"
     sx, sz = comet(x, -2.925)
-    lower["children"].append({"name": "Sling_%s_Plastic" % ("Left" if side < 0 else "Right"), "position": r4([sx, 0.308, sz]),
-                              "rotation": [90, 0, 0],
-                              "components": [{"type": "SpriteRenderer", "texture": "textures/nebula_sling_plastic.png",
-                                              "size": [0.67, 0.95], "uvRect": [0, 0, 1, 1] if side < 0 else [1, 0, -1, 1]}]})
+    yaw = 56.1547 if side < 0 else -56.1547
+    lower["children"] += [
+        {"template": "Rubber", "name": f"Sling_{S}_Face", "position": r4([sx, WALL_H / 2, sz]), "rotation": [0, yaw, 0],
+         "scale": [1.0734, WALL_H, 0.05],
+         "components": [{"type": "Slingshot", "Points": 100, "Slingshot_force": 1.6, "ForceMinimum": 2.5, "relativeVelocityMax": 18,
+                         "Sfx_Hit": "sounds/slingshot_hit.wav", "obj_Led": f"Sling_{S}_Plastic", "obj_Toy": f"Sling_{S}_Sparks",
+                         "animNumber": 0}]},
+        {"name": f"Sling_{S}_Plastic", "position": r4([sx, 0.308, sz]),
+         "components": [mesh("plane", size=[0.67, 0, 0.95], texture="textures/nebula_sling_plastic.png", blend="alpha", roughness=0.2,
+                             reflection=0.5, castShadows=False, textureScale=[1, 1] if side < 0 else [-1, 1],
+                             textureOffset=[0, 0] if side < 0 else [1, 0]),
+                        {"type": "ChangeSpriteRenderer", "Emission_On": [1.1, 0.5, 1.8, 1], "Emission_Off_": [0, 0, 0, 1]},
+                        {"type": "LedSwitchOff", "Timer": 0.12}]},
+        {"name": f"Sling_{S}_Sparks", "tag": "AnimatedObject", "position": r4([sx, 0.2, sz]), "rotation": [0, yaw, 0],
+         "components": [{"type": "ParticleSystem", "playOnAwake": False, "emitting": False, "looping": True, "duration": 1, "rate": 160,
+                         "lifetime": 0.35, "startSpeed": 3, "direction": [0, 0.5, 1], "spreadAngle": 40, "startSize": 0.06,
+                         "endSize": 0.01, "startColor": [1.8, 0.9, 3.0, 1], "endColor": [0.6, 0.3, 1.5, 0], "gravity": [0, -10, 0],
+                         "maxParticles": 60},
+                        {"type": "Toys", "Mode_Animator": False, "Mode_Particle": True, "ParticleTime": 0.1}]},
+    ]
 
 # ---------------------------------------------------------------- flippers
 FLIPPER_HULL = []
@@ -348,7 +451,7 @@ table_children.append({"name": "Drain", "position": r4([CX, 0.3, -HL + 0.2]),
 # ---------------------------------------------------------------- upper playfield
 # Which families of components main has; the rest of the table is built as
 # plain solid parts until they land (physics and art stay the same).
-HAVE = {"devices": False, "lamps": False, "missions": False, "holes": False, "cameras": False, "panels": False}
+HAVE = {"devices": True, "lamps": True, "missions": False, "holes": False, "cameras": False, "panels": False}
 
 upper = group("Upper")
 
@@ -545,50 +648,27 @@ def add_upper(obj):
     return obj
 
 
-# Solid stand-ins for the devices that are not in main yet: they keep the
-# table's shape while the components land one by one.
-def bumper_object(name, p):
-    comps = [{"type": "CylinderCollider", "radius": 0.27, "height": 0.3, "center": [0, 0.15, 0], "direction": 1,
-              "friction": 0.2, "restitution": 0.9}]
-    kids = [
-        {"name": "Skirt", "position": [0, 0.035, 0],
-         "components": [mesh("cylinder", radius=0.37, height=0.02, segments=40, color=[0.85, 0.9, 1.0, 1], roughness=0.25, reflection=0.5)]},
-        {"name": "Body", "position": [0, 0.16, 0],
-         "components": [mesh("cylinder", radius=0.2, height=0.24, segments=32, color=[0.92, 0.9, 0.85, 1], roughness=0.35)]},
-        {"name": "Ring", "position": [0, 0.24, 0],
-         "components": [mesh("cylinder", radius=0.255, height=0.035, segments=40, **STEEL)]},
-        {"name": "Cap", "position": [0, 0.3, 0],
-         "components": [mesh("cylinder", radius=0.29, height=0.06, segments=40, color=[0.5, 0.12, 0.9, 1], roughness=0.12,
-                             reflection=0.7, emissionColor=[1.2, 0.4, 2.6, 1])]},
-    ]
-    return {"name": name, "position": r4([p[0], 0, p[1]]), "components": comps, "children": kids}
-
-
 for name, p in BUMPERS:
-    add_upper(bumper_object(name, p))
+    add_upper({"template": "Bumper", "name": name, "position": r4([p[0], 0, p[1]])})
 
 
-def target_object(name, p, yaw, drop, color):
-    """A target: its object moves between local y 0.11 (raised) and -0.25 (dropped)."""
+def target_object(name, p, yaw, template):
+    """A target on a base at its place: the target itself stands at local y 0.11 when up."""
     return {"name": name + "_Base", "position": r4([p[0], 0, p[1]]), "rotation": [0, rnd(yaw), 0],
-            "children": [{"name": name, "position": [0, 0.11, 0],
-                          "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.06], "friction": 0.2, "restitution": 0.35},
-                                         {"type": "AudioSource"},
-                                         mesh("box", size=[0.3, 0.3, 0.06], color=color, roughness=0.35, reflection=0.5)]}]}
+            "children": [{"template": template, "name": name, "position": [0, 0.11, 0]}]}
 
 
-TARGET_COLORS = {"A": [0.95, 0.55, 0.08, 1], "B": [0.1, 0.75, 0.95, 1], "S": [0.95, 0.15, 0.55, 1]}
 for name, p in BANK_A:
-    add_upper(target_object(name, p, 90.0, True, TARGET_COLORS["A"]))
+    add_upper(target_object(name, p, 90.0, "Drop_Target"))
 for name, p in BANK_B:
-    add_upper(target_object(name, p, 180.0 - BANK_B_TURN, True, TARGET_COLORS["B"]))
+    add_upper(target_object(name, p, 180.0 - BANK_B_TURN, "Drop_Target"))
 # A wall behind bank B: a ball that lands on the bank's back rolls off it.
 bb = math.radians(BANK_B_TURN)
 (b1x, b1z), (b3x, b3z) = BANK_B[0][1], BANK_B[-1][1]
 segment("Bank_B_Back", (b1x - 0.2 * math.cos(bb) - 0.06 * math.sin(bb), b1z - 0.2 * math.sin(bb) + 0.06 * math.cos(bb)),
         (b3x + 0.2 * math.cos(bb) - 0.06 * math.sin(bb), b3z + 0.2 * math.sin(bb) + 0.06 * math.cos(bb)), parent=upper)
 for name, p, yaw in STANDUPS:
-    add_upper(target_object(name, p, yaw, False, TARGET_COLORS["S"]))
+    add_upper(target_object(name, p, yaw, "Standup_Target"))
 
 # The kickout hole: a saucer with its exit point.
 add_upper({"name": "Kickout_Hole", "position": r4([HOLE[0], 0, HOLE[1]]),
@@ -599,34 +679,45 @@ add_upper({"name": "Hole_Shutter", "position": r4([SHUTTER[0], 0, SHUTTER[1]]), 
            "components": [{"type": "BoxCollider", "size": [0.36, 0.3, 0.06], "center": [0, 0.15, 0], "friction": 0.1, "restitution": 0.4},
                           mesh("box", size=[0.36, 0.3, 0.06], **STEEL)]})
 
-# Spinner: a steel bracket across the left orbit lane and its flap.
-# The flap hangs above the ball's height (its lower edge at 0.31, the ball's
-# top at 0.27), so it never blocks the ball: the spinner trigger below it
-# sets it turning by the ball's speed.
-SPIN_AXLE = 0.5
-add_upper({"name": "Spinner_Bracket", "position": r4([ORBIT_L_LANE, SPIN_AXLE, SPINNER_Z]), "rotation": [0, 0, 90],
-           "components": [mesh("cylinder", radius=0.012, height=0.47, **STEEL)]})
-for sx in (-HW + 0.02, ORBIT_L_X - 0.02):
-    add_upper({"name": "Spinner_Post_%s" % ("L" if sx < -2.5 else "R"), "position": r4([sx, SPIN_AXLE / 2, SPINNER_Z]),
-               "components": [mesh("cylinder", radius=0.015, height=SPIN_AXLE, **STEEL)]})
-add_upper({"name": "Spinner_Flap", "position": r4([ORBIT_L_LANE, SPIN_AXLE, SPINNER_Z]),
-           "children": [{"name": "Plate", "position": [0, -0.095, 0],
-                         "components": [mesh("box", size=[0.4, 0.17, 0.012], color=[0.9, 0.9, 0.95, 1], metallic=1, roughness=0.25)]}]})
+# The spinner across the left orbit: the flap hangs above the ball's path on
+# a hinge across the lane (its lower edge at 0.31, the ball's top at 0.27),
+# the gate below it sets it turning by the ball's speed, and the flap's edge
+# crosses the lap counter above the hinge once per turn.
+SPIN_AXLE = 0.45
+add_upper({"name": "Spinner", "position": r4([ORBIT_L_LANE, 0, SPINNER_Z]), "children": [
+    {"name": "Spinner_Bracket", "position": [0, SPIN_AXLE, 0], "rotation": [0, 0, 90],
+     "components": [mesh("cylinder", radius=0.012, height=0.47, **STEEL)]},
+    {"name": "Spinner_Post_L", "position": r4([-0.235, SPIN_AXLE / 2, 0]),
+     "components": [mesh("cylinder", radius=0.015, height=SPIN_AXLE, **STEEL)]},
+    {"name": "Spinner_Post_R", "position": r4([0.235, SPIN_AXLE / 2, 0]),
+     "components": [mesh("cylinder", radius=0.015, height=SPIN_AXLE, **STEEL)]},
+    {"name": "Spinner_Flap", "tag": "spinner", "layer": 10, "position": [0, SPIN_AXLE, 0],
+     "components": [{"type": "RigidBody", "mass": 0.02, "useGravity": False},
+                    {"type": "BoxCollider", "size": [0.4, 0.14, 0.01], "center": [0, -0.075, 0]},
+                    {"type": "HingeJoint", "axis": [1, 0, 0], "useMotor": True, "motor": {"targetVelocity": 0, "force": 0.05},
+                     "limits": {"min": -2, "max": 2}},
+                    {"type": "AudioSource"},
+                    {"type": "Spinner_Rotation", "velocityPerSpeed": 100, "decayPerSecond": 700}],
+     "children": [{"name": "Blade", "position": [0, -0.075, 0], "components": [mesh("box", size=[0.4, 0.14, 0.012], **STEEL)]},
+                  {"name": "Stripe", "position": [0, -0.075, -0.007],
+                   "components": [mesh("box", size=[0.36, 0.05, 0.002], color=[0.45, 0.25, 1.0, 1], roughness=0.4)]}]},
+    {"name": "Spinner_Laps", "layer": 10, "position": r4([0, SPIN_AXLE + 0.145, 0]),
+     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.3, 0.03, 0.05]},
+                    {"type": "AudioSource"},
+                    {"type": "Spinner_LapCounter", "Points": 200, "Sfx_Rotation": "sounds/spinner_tick.wav"}]},
+    {"name": "Spinner_Gate", "position": [0, 0.135, 0], "rotation": [13, 0, 0],
+     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.44, 0.26, 0.06]},
+                    {"type": "Spinner_Trigger", "obj_Spinner": "Spinner_Flap"}]},
+]})
 
 post("Switch_Post", SWITCH, 0.06, parent=upper)
 
-# Rollovers: trigger volumes in the lanes (a wire drawn across each).
-def rollover_object(name, p, y=0.0, yaw=0.0, width=0.36):
-    return {"name": name, "position": r4([p[0], y + 0.15, p[1]]), "rotation": [0, rnd(yaw), 0],
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": r4([width, 0.3, 0.12])}],
-            "children": [{"name": "Wire", "position": [0, -0.147, 0], "rotation": [0, 0, 90],
-                          "components": [mesh("cylinder", radius=0.006, height=width * 0.8, **STEEL)]}]}
-
-
+# Rollovers: trigger volumes in the lanes, a wire drawn across each.
 for name, p in ROLLOVERS:
-    add_upper(rollover_object(name, p, width=0.4 if "Orbit" in name else 0.36))
-add_upper(rollover_object("Rollover_Ramp", (RAMP_MADE[0], RAMP_MADE[2]), RAMP_MADE[1], yaw_of(RAMP_PATH[RAMP_PATH.index(RAMP_MADE) - 1], RAMP_PATH[RAMP_PATH.index(RAMP_MADE) + 1]),
-                          width=RAMP_W - 0.04))
+    add_upper({"template": "Rollover", "name": name, "position": r4([p[0], 0, p[1]])})
+add_upper({"template": "Rollover", "name": "Rollover_Ramp", "position": r4([RAMP_MADE[0], RAMP_MADE[1], RAMP_MADE[2]]),
+           "rotation": [0, rnd(yaw_of(RAMP_PATH[RAMP_PATH.index(RAMP_MADE) - 1], RAMP_PATH[RAMP_PATH.index(RAMP_MADE) + 1])), 0],
+           "components": [{"type": "BoxCollider", "size": [0.4, 0.12, 0.08]}]})
 
 # Kickback in the left outlane: the kicker block at the bottom of the lane,
 # and its door, a slanted plate that sends the ball past the kicker to the
@@ -737,28 +828,103 @@ LABELS = [
     [(c, x, 4.62, 0.12, True, C_WHITE, 0) for c, x in zip("STAR", TOP_LANES)]
 
 
-def lamp_object(name, x, z, shape, colour, size, yaw, lit=False):
-    tex = "textures/insert_%s_%s.png" % (shape, "on" if lit else "off")
-    k = 3.0 if lit else 0.55
-    return {"template": "Lamp", "name": name, "position": r4([x, 0, z]), "rotation": [0, rnd(yaw), 0],
-            "children": [
-                {"name": "Insert", "components": [{"type": "SpriteRenderer", "texture": tex, "size": [size, size],
-                                                   "color": r4([colour[0] * k, colour[1] * k, colour[2] * k, 1])}]},
-                {"name": "Glow", "active": lit, "components": [{"type": "SpriteRenderer", "size": [size * 2.7, size * 2.7],
-                                                                "color": r4([colour[0] * 1.6, colour[1] * 1.6, colour[2] * 1.6, 1])}]}]}
+def lamp_object(name, x, z, shape, colour, size, yaw):
+    """A lamp on its insert: dark plastic (a fifth of its colour) when off, 3.5 × its colour in emission when lit."""
+    return {"template": "Arrow_Lamp" if shape == ARROW else "Lamp", "name": name, "position": r4([x, 0.004, z]),
+            "rotation": [0, rnd(yaw), 0],
+            "components": [mesh("plane", size=r4([size * (1.05 if shape == ARROW else 1), 0, size * (1.05 if shape == ARROW else 1)]),
+                                color=r4([colour[0] * 0.2, colour[1] * 0.2, colour[2] * 0.2, 1])),
+                           {"type": "ChangeSpriteRenderer", "Emission_On": r4([colour[0] * 3.5, colour[1] * 3.5, colour[2] * 3.5, 1]),
+                            "Emission_Off_": [0, 0, 0, 1], "b_Blinking": name in BLINKING}]}
 
 
-TEMPLATES["Lamp"] = {
-    "name": "Lamp",
-    "children": [
-        {"name": "Insert", "position": [0, 0.004, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_on.png", "size": [0.3, 0.3], "sortingOrder": 1}]},
-        {"name": "Glow", "position": [0, 0.01, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "SpriteRenderer", "texture": "textures/lamp_glow.png", "size": [0.8, 0.8], "blend": "additive",
-                         "sortingOrder": 2}]}]}
+# Shoot again, ball save and the skillshot lamp blink while lit.
+BLINKING = {SHOOT_AGAIN, BALL_SAVER, SKILL_LAMP}
 lamps_group = group("Lamps")
 for spec in LAMPS:
     lamps_group["children"].append(lamp_object(*spec))
+
+# ---------------------------------------------------------------- lamp patterns
+# Every lamp group plays the same numbered patterns, made from its lamps'
+# places on the table, one row every four frames (1/15 s).
+ROW = 1 / 15
+LAMP_AT = {name: (x, z) for name, x, z, *_ in LAMPS}
+for name, p in BUMPERS:
+    LAMP_AT[f"Table/Upper/{name}/Cap"] = p
+LAMP_AT["Sling_Left_Plastic"], LAMP_AT["Sling_Right_Plastic"] = comet(-1.545, -2.925), comet(1.125, -2.925)
+CENTRE = (CX, 0.0)
+
+
+def rows(places, frames, lit):
+    """`frames` rows; row k lights lamp j when lit(k, x, z)."""
+    return ["".join("1" if lit(k, x, z) else "0" for x, z in places) for k in range(frames)]
+
+
+def sweep(places, up=True, n=22, width=1.4):
+    def lit(k, x, z):
+        front = -5.5 + 11 * k / (n - 1)
+        return abs((z if up else -z) - front) < width / 2
+    return rows(places, n, lit)
+
+
+def flashes(places, times, on=3, off=3):
+    return rows(places, times * (on + off), lambda k, x, z: k % (on + off) < on)
+
+
+def spiral(places, turns=2, n=36):
+    def lit(k, x, z):
+        a = math.degrees(math.atan2(z - CENTRE[1], x - CENTRE[0]))
+        sweep_a = (k / n * 360 * turns) % 360 - 180
+        d = abs((a - sweep_a + 180) % 360 - 180)
+        return d < 35
+    return rows(places, n, lit)
+
+
+def rings(places, times=2, n=16):
+    def lit(k, x, z):
+        r = math.hypot(x - CENTRE[0], z - CENTRE[1])
+        return abs(r - 6.0 * (k % n) / (n - 1)) < 0.7
+    return rows(places, n * times, lit)
+
+
+def halves(places, times=3, n=6):
+    return rows(places, 2 * n * times, lambda k, x, z: (x < CENTRE[0]) == ((k // n) % 2 == 0))
+
+
+def sparkle(places, n=24, seed=5):
+    return rows(places, n, lambda k, x, z: (hash((round(x, 3), round(z, 3), k, seed)) & 0xff) < 90)
+
+
+def side(places, left=True, times=3, n=4):
+    return rows(places, 2 * n * times, lambda k, x, z: ((x < CENTRE[0]) == left) and (k // n) % 2 == 0)
+
+
+def dark(places, n=1):
+    return rows(places, n, lambda k, x, z: False)
+
+
+# Pattern numbers (the same in every group); leds_Multi show n plays pattern n.
+PATTERNS = [
+    ("attract", lambda pl: sweep(pl) + sweep(pl) + spiral(pl) + rings(pl) + halves(pl) + flashes(pl, 3) + dark(pl, 6)),
+    ("new ball", lambda pl: sweep(pl) + flashes(pl, 2) + dark(pl)),
+    ("ball lost", lambda pl: sweep(pl, up=False) + dark(pl)),
+    ("ball saved", lambda pl: flashes(pl, 4) + dark(pl)),
+    ("mission part", lambda pl: flashes(pl, 1, 2, 2) + dark(pl)),
+    ("mission start", lambda pl: rings(pl) + dark(pl)),
+    ("mission complete", lambda pl: sparkle(pl) + flashes(pl, 3) + dark(pl)),
+    ("mission failed", lambda pl: sweep(pl, up=False, n=14) + dark(pl)),
+    ("kickback", lambda pl: side(pl) + dark(pl)),
+    ("jackpot", lambda pl: spiral(pl, 1, 20) + flashes(pl, 2) + dark(pl)),
+]
+SHOW = {name: i for i, (name, _) in enumerate(PATTERNS)}
+
+
+def lamp_group(name, lamps, **mode):
+    places = [LAMP_AT[n] for n in lamps]
+    return {"name": name, "tag": "Leds_Groups", "components": [
+        {"type": "Manager_Led_Animation", "timeBetweenTwoLight": round(ROW, 4), "b_Mission": False, **mode,
+         "list_Led_Pattern": [{"pattern": make(places)} for _, make in PATTERNS]},
+        {"type": "Manager_Grp_Leds", "obj_Led": lamps}]}
 
 
 def cf(v):
@@ -923,6 +1089,8 @@ mission("Mission_Rescue", 7, "RESCUE", Grp_1_Target=True, Target_No_Order_Grp_1=
 
 
 def receivers(device):
+    if not HAVE["missions"]:
+        return []
     return [f"Missions/{name}" for name, _, _, f in MISSIONS if device in f.get("obj_Grp_1", []) + f.get("obj_Grp_2", [])]
 
 
@@ -931,37 +1099,70 @@ def device_fields(name):
 
 
 def wire_devices():
+    def patch(name, kind, **fields):
+        for c in comps(name):
+            if c["type"] == kind:
+                c.update(fields)
+                return
+        comps(name).append({"type": kind, **fields})
+
     for name, _ in BUMPERS:
-        c = comps(name)
-        c += [{"type": "AudioSource"},
-              {"type": "Bumper_js", **device_fields(name), "bumperForce": 24, "Points": 1000, "Sfx_Hit": "sounds/bumper_hit.wav",
-               "obj_Led": f"{name}/Cap"}]
+        patch(name, "Bumper_js", **device_fields(name))
     for name, _ in BANK_A + BANK_B:
-        comps(name).append({"type": "Target", **device_fields(name), "b_Drop_Target": True, "Points": 2500,
-                            "Sfx_Hit": "sounds/target_hit.wav", "Sfx_ActivateDesactivate": "sounds/target_hit.wav"})
+        patch(name, "Target", **device_fields(name))
     for name, _, _ in STANDUPS:
-        comps(name).append({"type": "Target", **device_fields(name), "b_Drop_Target": False, "Points": 5000,
-                            "Sfx_Hit": "sounds/target_hit.wav"})
+        patch(name, "Target", **device_fields(name))
     for name, _ in ROLLOVERS + [("Rollover_Ramp", None)]:
-        comps(name).extend([{"type": "AudioSource"},
-                            {"type": "Rollovers", **device_fields(name), "Points": 1000 if "TopLane" in name else 2500,
-                             "Sfx_Hit": "sounds/rollover.wav"}])
+        patch(name, "Rollovers", **device_fields(name), Points=3000 if "TopLane" in name else 5000)
     for name in ("Sling_Left_Face", "Sling_Right_Face"):
-        comps(name).extend([{"type": "AudioSource"},
-                            {"type": "Slingshot", "index": INDEX[name], "Slingshot_force": 2.5, "ForceMinimum": 1.5,
-                             "relativeVelocityMax": 8, "Points": 500, "Sfx_Hit": "sounds/slingshot_hit.wav"}])
+        patch(name, "Slingshot", **device_fields(name))
+    patch("Spinner_Laps", "Spinner_LapCounter", **device_fields("Spinner_Laps"))
+    # Gates and posts that the game raises and drops: targets that never report.
     for name in ("Kickback_Door", "Ramp_Gate", "Centre_Post"):
-        comps(name).append({"type": "Target", "b_Drop_Target": False, "Points": 0})
+        patch(name, "Target", b_Drop_Target=False, Points=0, MinMagnitude=1000)
+
+
+def mission_lamps():
+    """The lamps that belong to a mission's own lamp group."""
+    owned = []
+    if HAVE["missions"]:
+        for _, _, _, f in MISSIONS:
+            owned += f.get("obj_Grp_1_Leds", []) + f.get("obj_Grp_2_Leds", [])
+    return owned
+
+
+GROUPS = []
+
+
+def wire_lamps():
+    m = MANAGER["components"][0]
+    special = set([SHOOT_AGAIN, BALL_SAVER] + MULT_LAMPS + MISSION_LAMPS + mission_lamps())
+    playfield = [name for name, *_ in LAMPS if name not in special]
+    GROUPS.extend([
+        lamp_group("Leds_Bonus", [SHOOT_AGAIN, BALL_SAVER], b_extraBall_or_BallSaver=True),
+        lamp_group("Leds_Multiplier", MULT_LAMPS, b_Multiplier=True),
+        lamp_group("Leds_Mission_Complete", MISSION_LAMPS, b_Mission_Leds_Grp=True),
+        lamp_group("Leds_Playfield", playfield, b_Leds_Grp=True),
+        lamp_group("Leds_Bumpers", [f"Table/Upper/{n}/Cap" for n, _ in BUMPERS], b_Leds_Grp=True),
+        lamp_group("Leds_Slings", ["Sling_Left_Plastic", "Sling_Right_Plastic"], b_Leds_Grp=True),
+    ])
+    players = [g["name"] for g in GROUPS] + ([f"Missions/{name}" for name, *_ in MISSIONS] if HAVE["missions"] else [])
+    m.update({"obj_Led_ExtraBall": SHOOT_AGAIN, "obj_Led_Ball_Saver": BALL_SAVER, "obj_Multiplier_Leds": MULT_LAMPS,
+              "StartGameWithBallSaver": True, "StartDuration": 10,
+              "leds_Multi": [{"obj": players, "num_pattern": [n] * len(players)} for n in range(len(PATTERNS))],
+              "AnimDemoPlayfield": SHOW["attract"], "NewBallLedAnimation": SHOW["new ball"],
+              "GameOverLedAnimation": SHOW["ball lost"], "BallSaverLedAnimation": SHOW["ball saved"]})
+    MANAGER["components"].append({"type": "Blink", "Blink_Time_ms": 0.25})
 
 
 def wire_manager():
-    m = MANAGER["components"][0]
-    m.update({"obj_Led_ExtraBall": SHOOT_AGAIN, "obj_Led_Ball_Saver": BALL_SAVER, "obj_Multiplier_Leds": MULT_LAMPS,
-              "Deactivate_Obj": ["Centre_Post"], "StartGameWithBallSaver": True, "StartDuration": 8})
+    MANAGER["components"][0].update({"Deactivate_Obj": ["Centre_Post"]})
 
 
 if HAVE["devices"]:
     wire_devices()
+if HAVE["lamps"]:
+    wire_lamps()
 if HAVE["missions"]:
     wire_manager()
 
@@ -981,6 +1182,7 @@ def build():
         "objects": [
             {"name": "Table", "rotation": [-INCLINE, 0, 0], "children": table_children},
             MANAGER, CAMERA, LIGHTS, LCD, LCD_PLACEMENT,
+        ] + ([{"name": "Lamp_Groups", "children": GROUPS}] if GROUPS else []) + [
         ],
     }
     return scene
