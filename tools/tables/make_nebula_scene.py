@@ -719,6 +719,59 @@ add_upper({"template": "Rollover", "name": "Rollover_Ramp", "position": r4([RAMP
            "rotation": [0, rnd(yaw_of(RAMP_PATH[RAMP_PATH.index(RAMP_MADE) - 1], RAMP_PATH[RAMP_PATH.index(RAMP_MADE) + 1])), 0],
            "components": [{"type": "BoxCollider", "size": [0.4, 0.12, 0.08]}]})
 
+# ---------------------------------------------------------------- toys
+# A ringed planet in the top right corner outside the arch: it bounces, spins
+# or shakes when a bumper is hit, its ring turns all the time (Rotation).
+add_upper({"name": "Planet", "tag": "AnimatedObject", "position": [2.42, 0, 5.02],
+           "components": [{"type": "Animator", "controller": "anim/bumper_toy.controller.json"}, {"type": "Toys"}],
+           "children": [{"name": "Figure", "children": [
+               {"name": "Globe", "position": [0, 0.3, 0],
+                "components": [mesh("sphere", radius=0.15, segments=32, color=[0.55, 0.25, 0.85, 1], roughness=0.4,
+                                    emissionColor=[0.08, 0.03, 0.15, 1])]},
+               {"name": "Ring_Spin", "position": [0, 0.3, 0], "rotation": [-70, 0, 0], "components": [{"type": "Rotation"}],
+                "children": [{"name": "Ring_Disc", "rotation": [90, 0, 0],
+                              "components": [mesh("cylinder", radius=0.26, height=0.008, segments=40, color=[0.5, 0.85, 1.0, 1],
+                                                  roughness=0.3, metallic=0.6)]},
+                             {"name": "Moon", "position": [0.26, 0, 0],
+                              "components": [mesh("sphere", radius=0.035, color=[0.9, 0.9, 0.85, 1], roughness=0.6)]}]},
+               {"name": "Stand", "position": [0, 0.07, 0], "components": [mesh("cylinder", radius=0.02, height=0.14, **STEEL)]}]}]})
+# An alien eye in the top left corner: it watches the ball in the lower
+# playfield and looks down the table when the ball is up high.
+add_upper({"name": "Alien", "position": [-2.42, 0, 5.02],
+           "components": [mesh("cylinder", radius=0.17, height=0.1, segments=24, color=[0.2, 0.6, 0.35, 1], roughness=0.5)],
+           "children": [
+               {"name": "Alien_Eye", "position": [0, 0.26, 0],
+                "components": [{"type": "Toy_Skull_Eye_LookAt_Ball", "followBelowZ": 2.0, "target_Fixed": "Alien_Rest"}],
+                "children": [
+                    {"name": "Eyeball", "components": [mesh("sphere", radius=0.15, segments=32, color=[0.95, 0.95, 0.9, 1], roughness=0.2)]},
+                    {"name": "Iris", "position": [0, 0, 0.125], "rotation": [90, 0, 0],
+                     "components": [mesh("cylinder", radius=0.075, height=0.06, segments=24, color=[0.3, 0.9, 0.4, 1],
+                                         emissionColor=[0.2, 1.2, 0.4, 1])]},
+                    {"name": "Pupil", "position": [0, 0, 0.15], "components": [mesh("sphere", radius=0.035, color=[0.02, 0.02, 0.02, 1])]}]},
+               {"name": "Alien_Stalk", "position": [0, 0.12, 0], "components": [mesh("cylinder", radius=0.03, height=0.16,
+                                                                                     color=[0.2, 0.6, 0.35, 1])]},
+               {"name": "Alien_Rest", "position": [1.0, 0.26, -2.0]}]})
+# A beacon on the lane wall beside the ramp's end, with its own trigger
+# volume in the channel below: a ball off the ramp sets it spinning.
+add_upper({"name": "Ramp_Beacon", "tag": "AnimatedObject", "position": r4([2.17, 0.15, 3.25]),
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.3, 0.3, 0.3]},
+                          {"type": "AudioSource"},
+                          {"type": "Animator", "controller": "anim/bumper_toy.controller.json"},
+                          {"type": "Toys", "_trigger": True, "_trigger_animation_number": 1, "sfx": "sounds/lcd_blip.wav"}],
+           "children": [{"name": "Figure", "position": r4([LANE_WALL_X - 2.17, OUTER_H - 0.15, 0]), "children": [
+               {"name": "Dish", "position": [0, 0.06, 0], "rotation": [-30, 0, 0],
+                "components": [mesh("cylinder", radius=0.09, height=0.02, segments=24, color=[0.85, 0.85, 0.9, 1], metallic=0.6,
+                                    roughness=0.3)]},
+               {"name": "Beacon_Light", "position": [0, 0.13, 0],
+                "components": [mesh("sphere", radius=0.03, color=[1, 0.3, 0.8, 1], emissionColor=[3.0, 0.8, 2.4, 1])]}]}]})
+# A burst of stars at the kickout hole (the hole's toy when it catches a ball).
+add_upper({"name": "Hole_Burst", "tag": "AnimatedObject", "position": r4([HOLE[0], 0.1, HOLE[1]]), "rotation": [-90, 0, 0],
+           "components": [{"type": "ParticleSystem", "playOnAwake": False, "emitting": False, "looping": True, "duration": 1, "rate": 220,
+                           "lifetime": 0.6, "startSpeed": 2.2, "direction": [0, 0, 1], "spreadAngle": 70, "startSize": 0.07,
+                           "endSize": 0.01, "startColor": [3.0, 2.2, 0.6, 1], "endColor": [1.6, 0.3, 1.8, 0], "gravity": [0, -4, 0],
+                           "maxParticles": 120},
+                          {"type": "Toys", "Mode_Animator": False, "Mode_Particle": True, "ParticleTime": 0.3}]})
+
 # Kickback in the left outlane: the kicker block at the bottom of the lane,
 # and its door, a slanted plate that sends the ball past the kicker to the
 # drain while it is raised.
@@ -1106,8 +1159,8 @@ def wire_devices():
                 return
         comps(name).append({"type": kind, **fields})
 
-    for name, _ in BUMPERS:
-        patch(name, "Bumper_js", **device_fields(name))
+    for i, (name, _) in enumerate(BUMPERS):
+        patch(name, "Bumper_js", **device_fields(name), Toys=["Planet"], AnimNums=[i])
     for name, _ in BANK_A + BANK_B:
         patch(name, "Target", **device_fields(name))
     for name, _, _ in STANDUPS:
