@@ -226,7 +226,7 @@ Image paintNebulaPlayfield() {
   const float s = static_cast<float>(W) / (2 * kHalfW);
   const int H = static_cast<int>(std::lround(2 * kHalfL * s));
   Canvas cv(W, H);
-  Field f{cv, s, kHalfW, kHalfL};
+  Field f{cv, s, -kHalfW, kHalfL};
   paintSpace(cv, f);
   paintPlanet(f, {-1.95f, 4.05f}, 0.26f);
   paintLower(f);
@@ -266,7 +266,7 @@ Image paintNebulaApron() {
   constexpr int W = 1024, H = 128;
   constexpr float kW = 5.1f, kH = 0.6f;  // the apron's size, units
   Canvas cv(W, H);
-  Field f{cv, static_cast<float>(W) / kW, kW / 2, kH / 2};
+  Field f{cv, static_cast<float>(W) / kW, -kW / 2, kH / 2};
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       const P2 p = f.toUnits(x, y);

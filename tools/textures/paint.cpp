@@ -128,10 +128,10 @@ void Field::polygon(const std::vector<P2>& v, Col col, float alpha, float grow) 
 }
 
 void Field::glow(P2 c, float r, Col col, float strength) {
-  const int px0 = std::max(0, static_cast<int>((c.x - r + halfW) * s));
-  const int px1 = std::min(cv.w - 1, static_cast<int>((c.x + r + halfW) * s));
-  const int py0 = std::max(0, static_cast<int>((halfL - c.y - r) * s));
-  const int py1 = std::min(cv.h - 1, static_cast<int>((halfL - c.y + r) * s));
+  const int px0 = std::max(0, static_cast<int>((c.x - r - left) * s));
+  const int px1 = std::min(cv.w - 1, static_cast<int>((c.x + r - left) * s));
+  const int py0 = std::max(0, static_cast<int>((top - c.y - r) * s));
+  const int py1 = std::min(cv.h - 1, static_cast<int>((top - c.y + r) * s));
   for (int y = py0; y <= py1; ++y)
     for (int x = px0; x <= px1; ++x) {
       const float d = len(toUnits(x, y) - c) / r;
@@ -166,8 +166,8 @@ void Font::draw(Field& f, std::string_view text, P2 c, float height, Col col, fl
     width += adv;
     if (i + 1 < text.size()) width += stbtt_GetCodepointKernAdvance(info, text[i], text[i + 1]);
   }
-  const float startX = (c.x + f.halfW) * f.s - static_cast<float>(width) * scale * 0.5f;
-  const float baseY = (f.halfL - c.y) * f.s + height * f.s * 0.5f;
+  const float startX = (c.x - f.left) * f.s - static_cast<float>(width) * scale * 0.5f;
+  const float baseY = (f.top - c.y) * f.s + height * f.s * 0.5f;
   float pen = 0;
   const int o = static_cast<int>(std::lround(outline * f.s));
   for (std::size_t i = 0; i < text.size(); ++i) {

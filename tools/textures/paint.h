@@ -73,25 +73,25 @@ std::vector<P2> arrowShape(P2 c, float size);
 /// The points of `shape` turned by `degrees` (clockwise seen from above) about c.
 std::vector<P2> turned(const std::vector<P2>& shape, P2 c, float degrees);
 
-/// A playfield canvas: table units (x right, y = table z up the playfield,
-/// origin at the centre) mapped onto the pixels, top of the image at the top
-/// of the table.
+/// A canvas in table units (x right, y = table z up the playfield): `left`
+/// and `top` are the units at the image's left and top edges, `s` the pixels
+/// per unit.
 struct Field {
   Canvas& cv;
-  float s;       ///< pixels per unit
-  float halfW;   ///< half width of the playfield, units
-  float halfL;   ///< half length, units
+  float s;     ///< pixels per unit
+  float left;  ///< table x of the image's left edge
+  float top;   ///< table z of the image's top edge
   /// The centre of pixel (x, y) in units.
   P2 toUnits(int x, int y) const {
-    return {(static_cast<float>(x) + 0.5f) / s - halfW, halfL - (static_cast<float>(y) + 0.5f) / s};
+    return {(static_cast<float>(x) + 0.5f) / s + left, top - (static_cast<float>(y) + 0.5f) / s};
   }
   /// Paints the shape `sdf` (units, negative inside) over the box [x0, x1] × [z0, z1], antialiased.
   template <class F>
   void fill(float x0, float z0, float x1, float z1, F sdf, Col c, float alpha = 1, bool additive = false) {
-    const int px0 = std::max(0, static_cast<int>((x0 + halfW) * s) - 2);
-    const int px1 = std::min(cv.w - 1, static_cast<int>((x1 + halfW) * s) + 2);
-    const int py0 = std::max(0, static_cast<int>((halfL - z1) * s) - 2);
-    const int py1 = std::min(cv.h - 1, static_cast<int>((halfL - z0) * s) + 2);
+    const int px0 = std::max(0, static_cast<int>((x0 - left) * s) - 2);
+    const int px1 = std::min(cv.w - 1, static_cast<int>((x1 - left) * s) + 2);
+    const int py0 = std::max(0, static_cast<int>((top - z1) * s) - 2);
+    const int py1 = std::min(cv.h - 1, static_cast<int>((top - z0) * s) + 2);
     for (int y = py0; y <= py1; ++y)
       for (int x = px0; x <= px1; ++x) {
         const float cover = clamp01(0.5f - sdf(toUnits(x, y)) * s) * alpha;
