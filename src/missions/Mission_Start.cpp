@@ -519,10 +519,10 @@ ChangeSpriteRenderer* Mission_Start::lampAt(int p, std::string_view field) {
   return static_cast<std::size_t>(p) < Led_Renderer.size() ? Led_Renderer[static_cast<std::size_t>(p)].get() : nullptr;
 }
 
-int Mission_Start::lampState(int p, std::string_view field) {
+int Mission_Start::lampState(int p, std::string_view field, int missing) {
   if (!isLampPosition(p)) {
     lampAt(p, field);
-    return 0;
+    return missing;
   }
   return arr_led_State[static_cast<std::size_t>(p)];
 }

@@ -318,7 +318,8 @@ class Mission_Start : public pl::engine::Component {
   // names the scene list the position comes from, for the fault message.
   bool isLampPosition(int p) const { return p >= 0 && p < static_cast<int>(arr_led_State.size()); }
   ChangeSpriteRenderer* lampAt(int p, std::string_view field);
-  int lampState(int p, std::string_view field);
+  /// The remembered state of lamp p; `missing` (logged) when the list has no such lamp.
+  int lampState(int p, std::string_view field, int missing = 0);
   void setLamp(int p, int state, std::string_view field);
   void showLamp(int p, bool lit, std::string_view field);
   void showLamp(const LampRef& lamp, bool lit);
