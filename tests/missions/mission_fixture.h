@@ -135,8 +135,15 @@ inline std::vector<std::string> namesOf(const std::vector<DeviceSpec>& devices) 
   return out;
 }
 
+/// Feedback numbers default to 0 (lamp show 0 at every step); tests that watch lamps and texts alone add these.
+inline constexpr const char* kQuiet = R"(, "LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part2": -1,
+  "LED_Anim_Num_Part3": -1, "LED_Anim_Num_Complete": -1, "LED_Anim_Num_Fail": -1)";
+
 class MissionFixture : public DeviceFixture {
  protected:
+  Target& target(const std::string& name) { return *object(name).getComponent<Target>(); }
+  /// The target is up or rising.
+  bool up(const std::string& name) { return target(name).isUp(); }
   /// Loads the table, runs the first frame, starts a game and lets its start text pass.
   void open(const std::vector<MissionSpec>& missions, const std::vector<DeviceSpec>& devices,
             const std::string& extraObjects = "", const std::string& managerFields = "") {

@@ -15,8 +15,7 @@ using pl::test::devicesOf;
 using pl::test::MissionSpec;
 using pl::test::namesOf;
 
-constexpr const char* kQuiet = R"(, "LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part2": -1, "LED_Anim_Num_Part3": -1,
-  "LED_Anim_Num_Complete": -1, "LED_Anim_Num_Fail": -1)";
+using pl::test::kQuiet;
 
 std::vector<DeviceSpec> joined(std::vector<DeviceSpec> a, const std::vector<DeviceSpec>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -18,14 +18,10 @@ using pl::test::devicesOf;
 using pl::test::MissionSpec;
 using pl::test::namesOf;
 
-constexpr const char* kQuiet = R"(, "LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part2": -1, "LED_Anim_Num_Part3": -1,
-  "LED_Anim_Num_Complete": -1, "LED_Anim_Num_Fail": -1)";
+using pl::test::kQuiet;
 
 class MissionPauseTest : public pl::test::MissionFixture {
  protected:
-  Target& target(const std::string& name) { return *object(name).getComponent<Target>(); }
-  bool up(const std::string& name) { return target(name).target == target(name).ActivatePosY; }
-
   // "Run" starts its phase 2 on Go0 and completes on Go1; "Other" has three
   // group-1 targets and two stationary group-2 targets.
   void openTwo(const std::string& otherFields = "") {
