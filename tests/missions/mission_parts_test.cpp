@@ -285,6 +285,28 @@ TEST_F(MissionPartsTest, AnArmedSkillshotIsMadeByItsDeviceWhenItCountsForGroupOn
   EXPECT_EQ(mission().Step, 2) << "the hit counts for group 1 as well";
 }
 
+TEST_F(MissionPartsTest, AStrongLaunchStartsTheSkillshotCountdownOnceAndItsEndLosesTheSkillshot) {
+  auto r = devicesOf("R", "Rollovers", {1, 2});
+  open({{.g1 = {"Rollover", namesOf(r), 2}, .g2 = {"", {}, 0},
+         .fields = std::string(kQuiet) + R"(, "Rollover_No_Order_Grp_1": true, "HowManyTime_Gpr1": 3,
+           "b_SkillShot": true, "Skillshot_Target_num": 2, "SkillshotDuration": 3)"}},
+       r);
+  object("M").send("Skillshot_Mission");
+  EXPECT_TRUE(mission().b_SkillShot_Timer);
+  stepSeconds(1.5);
+  object("M").send("Skillshot_Mission");
+  EXPECT_NEAR(mission().missionTimer, 1.5, 0.05) << "a second launch does not restart it";
+  EXPECT_EQ(timerLine(), "2");
+  stepSeconds(1.6);
+  EXPECT_FALSE(mission().b_Mission_SkillShot);
+  EXPECT_EQ(lcd(), "Skillshot Fail");
+  EXPECT_EQ(timerLine(), "");
+  const int before = manager().player_Score;
+  hit("R1");
+  EXPECT_EQ(manager().player_Score, before) << "a lost skillshot is not made later";
+  EXPECT_EQ(mission().Step, 1);
+}
+
 // ---------------------------------------------------------------- data the handlers cannot use
 
 TEST_F(MissionPartsTest, DevicesWithoutTheirComponentAndEmptyOrderedGroupsAreLoggedFaults) {
