@@ -639,6 +639,7 @@ const std::vector<TextureDef>& catalogue() {
       {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
       {"wood.png", paintWood},                 {"metal.png", paintMetal},             {"sling_plastic.png", paintSlingPlastic},
       {"comet_apron.png", paintApron},         {"bumper_cap.png", paintBumperCap},    {"wood_rail.png", paintWoodRail},
+      {"icon.png", paintIcon},
   };
   return defs;
 }
