@@ -1,6 +1,6 @@
-// Comet's missions in play: balls shot at the drop bank and up the spinner
-// orbit complete "DROP ZONE" (LCD texts, lamps, score, the multiplier
-// reward, the LCD animation); its time limit runs out when the orbit is
+// Comet's missions in play: balls shot at the drop bank and into the pop
+// bumpers complete "DROP ZONE" (LCD texts, lamps, score, the multiplier
+// reward, the LCD animations); its time limit runs out when the pops are
 // missed; the other missions wait in pause mode meanwhile.
 
 #include <string>
@@ -63,10 +63,10 @@ class CometMissionsTest : public pl::test::SceneFixture {
 };
 
 // The drop bank faces the lower playfield: each target is shot from below.
-TEST_F(CometMissionsTest, DropZoneIsCompletedByShotsAtTheDropBankAndUpTheSpinnerOrbit) {
+TEST_F(CometMissionsTest, DropZoneIsCompletedByShotsAtTheDropBankAndIntoThePops) {
   Mission_Start& drops = mission("Mission_DropZone");
   EXPECT_TRUE(lit("Lamp_Drop_1") && lit("Lamp_Drop_2") && lit("Lamp_Drop_3")) << "the bank stands, its lamps lit";
-  EXPECT_FALSE(lit("Lamp_Arrow_Left"));
+  EXPECT_TRUE(lit("Lamp_Arrow_Left")) << "COMET STORM's first part: the spinner orbit";
 
   const char* bank[] = {"Drop_1", "Drop_2", "Drop_3"};
   const char* lamps[] = {"Lamp_Drop_1", "Lamp_Drop_2", "Lamp_Drop_3"};
@@ -84,31 +84,32 @@ TEST_F(CometMissionsTest, DropZoneIsCompletedByShotsAtTheDropBankAndUpTheSpinner
       EXPECT_EQ(lcd(), "<size=9>DROP ZONE\n<size=13>DROPS " + std::to_string(2 - i));
     }
   }
-  // The third target starts the timed phase: the other missions wait, the
-  // start animation plays on the LCD, then the orbit arrow is lit.
+  // The third target starts the timed phase: the other missions wait (their
+  // lamps dark) and the start animation plays on the LCD.
   EXPECT_EQ(drops.timesStarted(), 1);
-  EXPECT_EQ(lcd(), "<size=9>DROP ZONE\n<size=13>SHOOT ORBIT!");
+  EXPECT_EQ(lcd(), "<size=9>DROP ZONE\n<size=13>HIT THE POPS!");
   EXPECT_EQ(timerLine(), "20");
   EXPECT_TRUE(mission("Mission_Ice").b_Pause);
   EXPECT_TRUE(mission("Mission_Slalom").b_Pause);
+  EXPECT_TRUE(mission("Mission_Storm").b_Pause);
   EXPECT_NE(scene().find("LCD/LCD_Content/LCD_Mission_Go"), nullptr);
   stepSeconds(2.5);  // the start's lamp show
-  EXPECT_TRUE(lit("Lamp_Arrow_Left"));
+  EXPECT_FALSE(lit("Lamp_Arrow_Left")) << "COMET STORM waits";
   EXPECT_FALSE(lit("Lamp_Drop_1") || lit("Lamp_Drop_2") || lit("Lamp_Drop_3"));
   EXPECT_EQ(timerLine(), "17") << "counting down";
 
-  // Shots up the left orbit turn the spinner; twelve turns complete the mission.
+  // Shots into the pop bumpers: five hits complete the mission.
   const int scoreBefore = manager().player_Score;
-  const Vec3 spinner = onField("Spinner");
+  const Vec3 pop = onField("Bumper_3");
   for (int shot = 0; shot < 8 && drops.timesCompleted() == 0; ++shot) {
-    shoot(spinner - Vec3{0, 0, 0.8f}, spinner, 12);
+    shoot(pop - Vec3{0.1f, 0, 0.9f}, pop, 12);
     runUntil([&] { return drops.timesCompleted() > 0; }, 1.5);
   }
   ASSERT_EQ(drops.timesCompleted(), 1) << "spins left: "
                                        << drops.HowManyTime_Gpr1 + drops.HowManyTime_Gpr2 + 1 - drops.Step;
   EXPECT_EQ(manager().multiplier, 2) << "the reward: one multiplier step";
   EXPECT_TRUE(lit("Lamp_x2"));
-  EXPECT_GE(manager().player_Score, scoreBefore + 25000) << "the mission's points and the spinner's";
+  EXPECT_GE(manager().player_Score, scoreBefore + 25000) << "the mission's points and the bumpers'";
   EXPECT_EQ(lcd(), "<size=9>DROP ZONE\n<size= 20><size=11>COMPLETE\nMULTIPLIER X2</size>");
   EXPECT_EQ(timerLine(), "");
   EXPECT_NE(scene().find("LCD/LCD_Content/LCD_Mission_Done"), nullptr);
@@ -116,7 +117,7 @@ TEST_F(CometMissionsTest, DropZoneIsCompletedByShotsAtTheDropBankAndUpTheSpinner
   // ... and the bank stands again for the next round.
   EXPECT_EQ(drops.Step, 0);
   stepSeconds(1);  // the completion's lamp show is over
-  EXPECT_FALSE(lit("Lamp_Arrow_Left"));
+  EXPECT_TRUE(lit("Lamp_Arrow_Left")) << "COMET STORM goes on";
   EXPECT_TRUE(up("Drop_1") && up("Drop_2") && up("Drop_3"));
   EXPECT_TRUE(lit("Lamp_Drop_1") && lit("Lamp_Drop_2") && lit("Lamp_Drop_3"));
 }
@@ -131,7 +132,6 @@ TEST_F(CometMissionsTest, DropZoneFailsWhenItsTwentySecondsRunOut) {
   EXPECT_EQ(drops.timesFailed(), 1);
   EXPECT_EQ(lcd(), "<size=9>DROP ZONE\n<size=13>TIME UP");
   EXPECT_EQ(timerLine(), "");
-  EXPECT_FALSE(lit("Lamp_Arrow_Left"));
   EXPECT_FALSE(mission("Mission_Ice").b_Pause);
 }
 
