@@ -451,7 +451,7 @@ table_children.append({"name": "Drain", "position": r4([CX, 0.3, -HL + 0.2]),
 # ---------------------------------------------------------------- upper playfield
 # Which families of components main has; the rest of the table is built as
 # plain solid parts until they land (physics and art stay the same).
-HAVE = {"devices": True, "lamps": True, "missions": False, "holes": False, "cameras": False, "panels": False}
+HAVE = {"devices": True, "lamps": True, "missions": True, "holes": False, "cameras": False, "panels": False}
 
 upper = group("Upper")
 
@@ -1063,7 +1063,9 @@ LCD = {"name": "LCD", "rotation": [48, 0, 0],
                {"type": "Text", "text": "", "fontSize": 7, "alignment": 3}]},
            {"name": "txt_Timer", "components": [
                {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.98, 0.42], "sizeDelta": [0, 0]},
-               {"type": "Text", "text": "", "fontSize": 7, "alignment": 5}]}]}
+               {"type": "Text", "text": "", "fontSize": 7, "alignment": 5}]},
+           {"name": "LCD_Content", "comment": "the missions' LCD animations show here",
+            "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}]}
 
 LCD_PLACEMENT = {"name": "LCD_Placement", "components": [
     {"type": "LCD_Screen", "cam": "Main Camera", "lCD_Screen": "LCD", "Screen_Position_X": 0.17,
@@ -1106,39 +1108,67 @@ NO_TYPE = {f"Grp_{g}_{t}": False for g in (1, 2) for t in ("Target", "Rollover",
 
 
 def mission(name, number, title, **fields):
-    MISSIONS.append((name, number, title, {**fields}))
+    MISSIONS.append((name, number, title, {**NO_TYPE, **fields}))
 
 
-mission("Mission_Star", 1, "STAR", Grp_1_Rollover=True, Rollover_Type3_Grp_1=True, SpecificText=True,
+def texts(part1, part2="", start="", word="", fail="<size=13>FAILED"):
+    """The 14 text slots of a mission: sizes that fit the LCD's 32 rows under the title."""
+    return ["<size=11>COMPLETE", fail, "<size=11>MULTIPLIER X", "<size=11>SUPER BONUS", part1, part2,
+            "<size=9>RANDOM BONUS", "<size=11>EXTRA BALL", "<size=11>BALL SAVER", " PTS", "<size=11>KICKBACK OPEN", word,
+            "<size=11>JACKPOT", start]
+
+
+mission("Mission_Star", 1, "<size=9>STAR", Grp_1_Rollover=True, Rollover_Type3_Grp_1=True, SpecificText=True,
         obj_Grp_1=TOP_LANE_ROLLOVERS, obj_Grp_1_Leds=LANE_LAMPS, HowManyTime_Gpr2=0, Multiplier=True, Points=25000,
-        b_PauseMissionMode=False, Led_Mission_Complete=MISSION_LAMPS[0])
-mission("Mission_Orbit", 2, "ORBITS", Grp_1_Rollover=True, Rollover_Order_Grp_1=True, HowManyTime_Gpr1=2,
+        b_PauseMissionMode=False, InitMissionWhenBallLost=False, Led_Mission_Complete=MISSION_LAMPS[0],
+        Mission_Txt=texts("<size=13>LANES ", word="STAR"))
+mission("Mission_Orbit", 2, "<size=9>ORBITS", Grp_1_Rollover=True, Rollover_Order_Grp_1=True, HowManyTime_Gpr1=2,
         obj_Grp_1=["Rollover_Orbit_Left", "Rollover_Orbit_Right"], obj_Grp_1_Leds=ORBIT_LAMPS,
         Grp_2_Spinner=True, obj_Grp_2=["Spinner_Laps"], HowManyTime_Gpr2=20, obj_Grp_2_Leds=SPIN_LAMPS,
-        b_Mission_Timer=True, Mission_Time=25, ExtraBall=True, Points=50000, Led_Mission_Complete=MISSION_LAMPS[1])
-mission("Mission_Targets", 3, "TARGETS", Grp_1_Target=True, Target_No_Order_Grp_1=True,
+        b_Mission_Timer=True, Mission_Time=25, ExtraBall=True, Points=50000, Led_Mission_Complete=MISSION_LAMPS[1],
+        Mission_Txt=texts("<size=13>ORBITS ", "<size=13>SPINS ", "<size=11>SPIN IT!", fail="<size=13>TIME UP"))
+mission("Mission_Targets", 3, "<size=9>TARGETS", Grp_1_Target=True, Target_No_Order_Grp_1=True,
         obj_Grp_1=[n for n, _ in BANK_A], obj_Grp_1_Leds=BANK_A_LAMPS,
         Grp_2_Target=True, Target_No_Order_Grp_2=False, Target_Order_Grp_2=True, obj_Grp_2=[n for n, _ in BANK_B],
         obj_Grp_2_Leds=BANK_B_LAMPS, b_Mission_Multi_Timer=True, Mission_Time=15, BallSaver=True, BallSaverDuration=20,
-        Points=40000, Led_Mission_Complete=MISSION_LAMPS[2])
-mission("Mission_Power", 4, "POWER", Grp_1_Bumper=True, obj_Grp_1=[n for n, _ in BUMPERS], HowManyTime_Gpr1=6,
-        obj_Grp_1_Leds=BUMPER_LAMPS, Grp_2_Hole=True, obj_Grp_2=["Kickout_Hole"], HowManyTime_Gpr2=1, obj_Grp_2_Leds=[HOLE_LAMP],
-        KickBack=True, obj_Door_Kickback=["Kickback_Door"], obj_Led_Kickback=[KICKBACK_LAMP], Points=30000,
-        Led_Mission_Complete=MISSION_LAMPS[3])
-mission("Mission_Supernova", 5, "SUPERNOVA", Grp_1_Rollover=True, Rollover_No_Order_Grp_1=True,
+        Points=40000, InitMissionWhenBallLost=False, Led_Mission_Complete=MISSION_LAMPS[2],
+        Mission_Txt=texts("<size=13>BANK A ", "<size=13>BANK B ", "<size=11>BANK B IN ORDER", fail="<size=13>TIME UP"))
+POWER_G2 = dict(Grp_2_Hole=True, obj_Grp_2=["Kickout_Hole"], HowManyTime_Gpr2=1, obj_Grp_2_Leds=[HOLE_LAMP]) if HAVE["holes"] \
+    else dict(HowManyTime_Gpr2=0)
+mission("Mission_Power", 4, "<size=9>POWER", Grp_1_Bumper=True, obj_Grp_1=[n for n, _ in BUMPERS], HowManyTime_Gpr1=6,
+        obj_Grp_1_Leds=BUMPER_LAMPS, **POWER_G2, KickBack=True, obj_Door_Kickback=["Kickback_Door"],
+        obj_Led_Kickback=[KICKBACK_LAMP], Points=30000, Led_Mission_Complete=MISSION_LAMPS[3],
+        Mission_Txt=texts("<size=13>POPS ", "<size=13>LOCK ", "<size=11>SHOOT THE LOCK"))
+mission("Mission_Supernova", 5, "<size=9>SUPERNOVA", Grp_1_Rollover=True, Rollover_No_Order_Grp_1=True,
         obj_Grp_1=["Rollover_Ramp"], HowManyTime_Gpr1=3, obj_Grp_1_Leds=RAMP_LAMPS,
         Grp_2_Rollover=True, Rollover_No_Order_Grp_2=True, obj_Grp_2=["Rollover_Ramp", "Rollover_Orbit_Left", "Rollover_Orbit_Right"],
-        HowManyTime_Gpr2=3, obj_Grp_2_Leds=[JACKPOT_LAMP], multiBall=True, numberOfBall=2, JackpotPoints=75000, Points=100000,
-        Led_Mission_Complete=MISSION_LAMPS[4])
-mission("Mission_Skillshot", 6, "SKILL SHOT", Grp_1_Rollover=True, Rollover_No_Order_Grp_1=True,
+        HowManyTime_Gpr2=3, multiBall=True, numberOfBall=2, JackpotPoints=75000, Points=100000,
+        Led_Mission_InProgress=JACKPOT_LAMP, Led_Mission_Complete=MISSION_LAMPS[4], InitMissionWhenBallLost=False,
+        Mission_Txt=texts("<size=13>RAMPS ", "", "<size=11>MULTIBALL!", fail="<size=11>SUPERNOVA OVER"))
+mission("Mission_Skillshot", 6, "<size=9>SKILL SHOT", Grp_1_Rollover=True, Rollover_No_Order_Grp_1=True,
         obj_Grp_1=["Rollover_Orbit_Left"], HowManyTime_Gpr1=1, HowManyTime_Gpr2=0, b_SkillShot=True,
         Skillshot_Target_num=INDEX["Rollover_Orbit_Left"], Led_SkillShot=SKILL_LAMP, SkillshotDuration=5,
-        Skillshot_Points=500000, Points=5000, b_PauseMissionMode=False, Led_Mission_Complete=MISSION_LAMPS[5])
-mission("Mission_Rescue", 7, "RESCUE", Grp_1_Target=True, Target_No_Order_Grp_1=True,
+        Skillshot_Points=500000, Points=5000, Led_Mission_Complete=MISSION_LAMPS[5],
+        sfx_Skillshot="sounds/extra_ball.wav", sfx_Skillshot_Fail="sounds/mission_fail.wav",
+        Mission_Txt=texts("<size=13>ORBIT "))
+mission("Mission_Rescue", 7, "<size=9>RESCUE", Grp_1_Target=True, Target_No_Order_Grp_1=True,
         obj_Grp_1=[n for n, _, _ in STANDUPS], obj_Grp_1_Leds=STANDUP_LAMPS, Grp_2_Target=True, Target_Type_Stationary=True,
         obj_Grp_2=[n for n, _, _ in STANDUPS], BeginWithKickBack=True, obj_Door_Kickback=["Kickback_Door"],
         obj_Led_Kickback=[KICKBACK_LAMP], Random_Bonus=True, BallSaverDuration=15, Points=20000,
-        Led_Mission_Complete=MISSION_LAMPS[6])
+        InitMissionWhenBallLost=False, Led_Mission_Complete=MISSION_LAMPS[6],
+        Mission_Txt=texts("<size=13>STAND-UPS ", "<size=13>AGAIN ", "<size=11>HIT THEM AGAIN"))
+# Feedback of every mission: the lamp shows, the planet, the LCD animations and sounds.
+FEEDBACK = {"LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part2": SHOW["mission start"], "LED_Anim_Num_Part3": -1,
+            "LED_Anim_Num_Complete": SHOW["mission complete"], "LED_Anim_Num_Fail": SHOW["mission failed"],
+            "PlayfieldAnimation": "Planet", "PF_AnimNumPart1": -1, "PF_AnimNumPart2": 1, "PF_AnimNumPart3": -1,
+            "PF_AnimNumComplete": 2, "PF_AnimNumFail": -1,
+            "obj_Anim_On_Led_Display": ["LCD_Nebula_Go", "LCD_Nebula_Done"], "LCD_AnimNumPart1": -1, "LCD_AnimNumPart2": 0,
+            "LCD_AnimNumPart3": -1, "LCD_AnimNumComplete": 1, "LCD_AnimNumFail": -1,
+            "sfx_Part1": "sounds/mission_step.wav", "sfx_Part2": "sounds/mission_start.wav", "sfx_Part3": "sounds/mission_step.wav",
+            "sfx_Complete": "sounds/mission_complete.wav", "sfx_Fail": "sounds/mission_fail.wav",
+            "Toys": ["Ramp_Beacon"], "AnimNums": [2]}
+EXTRA_FEEDBACK = {"Mission_Supernova": {"LED_Anim_Num_Part1": SHOW["mission part"], "LED_Anim_Num_Part3": SHOW["jackpot"]},
+                  "Mission_Orbit": {"LED_Anim_Num_Part1": SHOW["mission part"]}}
 
 
 def receivers(device):
@@ -1189,7 +1219,8 @@ GROUPS = []
 
 def wire_lamps():
     m = MANAGER["components"][0]
-    special = set([SHOOT_AGAIN, BALL_SAVER] + MULT_LAMPS + MISSION_LAMPS + mission_lamps())
+    progress = [f["Led_Mission_InProgress"] for *_, f in MISSIONS if "Led_Mission_InProgress" in f] if HAVE["missions"] else []
+    special = set([SHOOT_AGAIN, BALL_SAVER] + MULT_LAMPS + MISSION_LAMPS + mission_lamps() + progress)
     playfield = [name for name, *_ in LAMPS if name not in special]
     GROUPS.extend([
         lamp_group("Leds_Bonus", [SHOOT_AGAIN, BALL_SAVER], b_extraBall_or_BallSaver=True),
@@ -1198,7 +1229,7 @@ def wire_lamps():
         lamp_group("Leds_Playfield", playfield, b_Leds_Grp=True),
         lamp_group("Leds_Bumpers", [f"Table/Upper/{n}/Cap" for n, _ in BUMPERS], b_Leds_Grp=True),
         lamp_group("Leds_Slings", ["Sling_Left_Plastic", "Sling_Right_Plastic"], b_Leds_Grp=True),
-    ])
+    ] + ([lamp_group("Leds_Mission_Progress", progress, b_Mission_Leds_Mission_Part=True)] if progress else []))
     players = [g["name"] for g in GROUPS] + ([f"Missions/{name}" for name, *_ in MISSIONS] if HAVE["missions"] else [])
     m.update({"obj_Led_ExtraBall": SHOOT_AGAIN, "obj_Led_Ball_Saver": BALL_SAVER, "obj_Multiplier_Leds": MULT_LAMPS,
               "StartGameWithBallSaver": True, "StartDuration": 10,
@@ -1208,16 +1239,58 @@ def wire_lamps():
     MANAGER["components"].append({"type": "Blink", "Blink_Time_ms": 0.25})
 
 
-def wire_manager():
+MISSION_ROOT = {"name": "Missions", "comment": "the table's missions (docs/tables.md)", "children": []}
+LCD_ANIMATIONS = {
+    "LCD_Nebula_Go": {"name": "LCD_Nebula_Go", "tag": "Led_animation", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Animator", "controller": "anim/lcd_mission_go.controller.json"}, {"type": "Anim_On_LCD"}],
+        "children": [{"name": f"Arrows_{ab}", "children": [
+            {"name": side, "components": [{"type": "RectTransform", "anchorMin": [0.01, 0], "anchorMax": [0.99, 1], "sizeDelta": [0, 0]},
+                                          {"type": "Text", "text": txt, "fontSize": 7, "alignment": align}]}
+            for side, txt, align in (("Left", mark, "middleLeft"), ("Right", mark[::-1].replace(">", "<"), "middleRight"))]}
+            for ab, mark in (("A", ">"), ("B", ">>"))]},
+    "LCD_Nebula_Done": {"name": "LCD_Nebula_Done", "tag": "Led_animation", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Animator", "controller": "anim/lcd_mission_done.controller.json"}, {"type": "Anim_On_LCD"}],
+        "children": [{"name": f"Stars_{lr}", "components": [
+            {"type": "RectTransform", "anchorMin": [0.01, 0], "anchorMax": [0.99, 1], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": "+\n*\n+\n*", "fontSize": 7, "alignment": align}]}
+            for lr, align in (("L", "middleLeft"), ("R", "middleRight"))]},
+}
+
+
+def wire_missions():
+    for name, number, title, f in MISSIONS:
+        fields = {**FEEDBACK, **EXTRA_FEEDBACK.get(name, {}), **f, "Mission_Txt_name": title}
+        lamps = fields.get("obj_Grp_1_Leds", []) + fields.get("obj_Grp_2_Leds", [])
+        fields.setdefault("obj_Grp_1_Leds", [])
+        fields.setdefault("obj_Grp_2_Leds", [])
+        places = [LAMP_AT[n] for n in lamps]
+        player = {"type": "Manager_Led_Animation", "timeBetweenTwoLight": round(ROW, 4),
+                  "list_Led_Pattern": [{"pattern": make(places) if places else ["0"]} for _, make in PATTERNS]}
+        MISSION_ROOT["children"].append({"name": name, "tag": "Missions", "components": [
+            {"type": "Mission_Start", **fields}, {"type": "MissionIndex", "mission_Index": number}, {"type": "Pause_Mission"},
+            player, {"type": "AudioSource"},
+            {"type": "MissionCreator", "missionName": name, "uniqueMissionID": number,
+             "InitMissionWhenBallLost": fields.get("InitMissionWhenBallLost", True),
+             "b_PauseMissionMode": fields.get("b_PauseMissionMode", True), "mission_Txt_Name": title,
+             "HowManyTimeGrp_1": fields.get("HowManyTime_Gpr1", 3), "HowManyTimeGrp_2": fields.get("HowManyTime_Gpr2", 3),
+             "points": fields.get("Points", 20000), "multiball": fields.get("multiBall", False),
+             "beginWithKickback": fields.get("BeginWithKickBack", False)}]})
+    TEMPLATES.update(LCD_ANIMATIONS)
     MANAGER["components"][0].update({"Deactivate_Obj": ["Centre_Post"]})
+
+
+def wire_manager():
+    wire_missions()
 
 
 if HAVE["devices"]:
     wire_devices()
-if HAVE["lamps"]:
-    wire_lamps()
 if HAVE["missions"]:
     wire_manager()
+if HAVE["lamps"]:
+    wire_lamps()
 
 
 def build():
@@ -1235,7 +1308,8 @@ def build():
         "objects": [
             {"name": "Table", "rotation": [-INCLINE, 0, 0], "children": table_children},
             MANAGER, CAMERA, LIGHTS, LCD, LCD_PLACEMENT,
-        ] + ([{"name": "Lamp_Groups", "children": GROUPS}] if GROUPS else []) + [
+        ] + ([{"name": "Lamp_Groups", "children": GROUPS}] if GROUPS else []) + \
+        ([MISSION_ROOT] if MISSION_ROOT["children"] else []) + [
         ],
     }
     return scene
