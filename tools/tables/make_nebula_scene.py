@@ -778,7 +778,7 @@ add_upper({"name": "Hole_Burst", "tag": "AnimatedObject", "position": r4([HOLE[0
 KICKBACK = (-2.45, comet(0, -4.19)[1])
 KICK_DOOR = (comet(-2.6, -3.52), comet(-2.105, -3.82))
 add_upper({"name": "Kickback", "position": r4([KICKBACK[0], 0, KICKBACK[1]]),
-           "components": [{"type": "BoxCollider", "size": [0.26, 0.3, 0.22], "center": [0, 0.15, 0], "restitution": 0.1},
+           "components": [{"type": "BoxCollider", "size": [0.26, 0.3, 0.22], "center": [0, 0.15, 0], "restitution": 0.1, "isTrigger": not HAVE["holes"]},
                           mesh("box", size=[0.26, 0.06, 0.22], color=[0.1, 0.1, 0.12, 1], roughness=0.5)],
            "children": [{"name": "Kickback_Plunger", "position": [0, 0.12, -0.02],
                          "components": [mesh("box", size=[0.2, 0.16, 0.08], color=[0.45, 0.12, 0.85, 1], roughness=0.3)]}]})
