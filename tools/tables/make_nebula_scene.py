@@ -498,7 +498,11 @@ SHUTTER = (-1.62, 3.25)
 # Spinner flap across the left orbit lane; rollovers in the lanes.
 SPINNER_Z = 0.75
 ROLLOVERS = [(f"Rollover_TopLane_{i + 1}", (x, TOP_LANE_Z + 0.2)) for i, x in enumerate(TOP_LANES)]
-ROLLOVERS += [("Rollover_Orbit_Left", (ORBIT_L_LANE, 1.6)), ("Rollover_Orbit_Right", (ORBIT_R_LANE, 0.55))]
+# The right orbit's rollover spans the channel beside the lane wall, above the
+# short orbit guide: every ball down the right side crosses it (also those
+# the ramp drops into the channel).
+ORBIT_R_ROLL = (2.09, 2.0)
+ROLLOVERS += [("Rollover_Orbit_Left", (ORBIT_L_LANE, 1.6)), ("Rollover_Orbit_Right", ORBIT_R_ROLL)]
 
 # Mechanical switch: a steel post right of the bumpers that balls from the
 # ramp and the top lanes knock.
@@ -714,7 +718,10 @@ post("Switch_Post", SWITCH, 0.06, parent=upper)
 
 # Rollovers: trigger volumes in the lanes, a wire drawn across each.
 for name, p in ROLLOVERS:
-    add_upper({"template": "Rollover", "name": name, "position": r4([p[0], 0, p[1]])})
+    add_upper({"template": "Rollover", "name": name, "position": r4([p[0], 0, p[1]]),
+               **({"components": [{"type": "BoxCollider", "size": [0.5, 0.12, 0.08]}],
+                   "children": [{"name": "Wire", "components": [{"type": "MeshRenderer", "height": 0.42}]}]}
+                  if name == "Rollover_Orbit_Right" else {})})
 add_upper({"template": "Rollover", "name": "Rollover_Ramp", "position": r4([RAMP_MADE[0], RAMP_MADE[1], RAMP_MADE[2]]),
            "rotation": [0, rnd(yaw_of(RAMP_PATH[RAMP_PATH.index(RAMP_MADE) - 1], RAMP_PATH[RAMP_PATH.index(RAMP_MADE) + 1])), 0],
            "components": [{"type": "BoxCollider", "size": [0.4, 0.12, 0.08]}]})
@@ -1150,7 +1157,7 @@ mission("Mission_Skillshot", 6, "<size=9>SKILL SHOT", Grp_1_Rollover=True, Rollo
         Skillshot_Target_num=INDEX["Rollover_Orbit_Left"], Led_SkillShot=SKILL_LAMP, SkillshotDuration=5,
         Skillshot_Points=500000, Points=5000, Led_Mission_Complete=MISSION_LAMPS[5],
         sfx_Skillshot="sounds/extra_ball.wav", sfx_Skillshot_Fail="sounds/mission_fail.wav",
-        Mission_Txt=texts("<size=13>ORBIT "))
+        LCD_AnimNumComplete=-1, Mission_Txt=[""] * 14)
 mission("Mission_Rescue", 7, "<size=9>RESCUE", Grp_1_Target=True, Target_No_Order_Grp_1=True,
         obj_Grp_1=[n for n, _, _ in STANDUPS], obj_Grp_1_Leds=STANDUP_LAMPS, Grp_2_Target=True, Target_Type_Stationary=True,
         obj_Grp_2=[n for n, _, _ in STANDUPS], BeginWithKickBack=True, obj_Door_Kickback=["Kickback_Door"],
@@ -1220,13 +1227,15 @@ GROUPS = []
 def wire_lamps():
     m = MANAGER["components"][0]
     progress = [f["Led_Mission_InProgress"] for *_, f in MISSIONS if "Led_Mission_InProgress" in f] if HAVE["missions"] else []
-    special = set([SHOOT_AGAIN, BALL_SAVER] + MULT_LAMPS + MISSION_LAMPS + mission_lamps() + progress)
+    # The skillshot and kickback lamps show their state and play in no group,
+    # so that no show leaves them dark.
+    special = set([SHOOT_AGAIN, BALL_SAVER, SKILL_LAMP, KICKBACK_LAMP] + MULT_LAMPS + MISSION_LAMPS + mission_lamps() + progress)
     playfield = [name for name, *_ in LAMPS if name not in special]
     GROUPS.extend([
         lamp_group("Leds_Bonus", [SHOOT_AGAIN, BALL_SAVER], b_extraBall_or_BallSaver=True),
         lamp_group("Leds_Multiplier", MULT_LAMPS, b_Multiplier=True),
         lamp_group("Leds_Mission_Complete", MISSION_LAMPS, b_Mission_Leds_Grp=True),
-        lamp_group("Leds_Playfield", playfield, b_Leds_Grp=True),
+    ] + ([lamp_group("Leds_Playfield", playfield, b_Leds_Grp=True)] if playfield else []) + [
         lamp_group("Leds_Bumpers", [f"Table/Upper/{n}/Cap" for n, _ in BUMPERS], b_Leds_Grp=True),
         lamp_group("Leds_Slings", ["Sling_Left_Plastic", "Sling_Right_Plastic"], b_Leds_Grp=True),
     ] + ([lamp_group("Leds_Mission_Progress", progress, b_Mission_Leds_Mission_Part=True)] if progress else []))
