@@ -121,7 +121,7 @@ TEST_F(NebulaMissions, StarLightsItsLettersWithTheLaneChangeAndWinsAMultiplier) 
 }
 
 // ORBITS: the left orbit, then the right (one shot up the left orbit goes
-// round the arch and comes down the right), then 20 turns of the spinner
+// round the arch and comes down the right), then 40 turns of the spinner
 // within 25 seconds: the extra ball.
 TEST_F(NebulaMissions, OrbitsThenTheSpinnerInTimeWinTheExtraBall) {
   Mission_Start& orbits = mission("Mission_Orbit");

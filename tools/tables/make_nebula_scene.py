@@ -1131,7 +1131,7 @@ mission("Mission_Star", 1, "<size=9>STAR", Grp_1_Rollover=True, Rollover_Type3_G
         Mission_Txt=texts("<size=13>LANES ", word="STAR"))
 mission("Mission_Orbit", 2, "<size=9>ORBITS", Grp_1_Rollover=True, Rollover_Order_Grp_1=True, HowManyTime_Gpr1=2,
         obj_Grp_1=["Rollover_Orbit_Left", "Rollover_Orbit_Right"], obj_Grp_1_Leds=ORBIT_LAMPS,
-        Grp_2_Spinner=True, obj_Grp_2=["Spinner_Laps"], HowManyTime_Gpr2=20, obj_Grp_2_Leds=SPIN_LAMPS,
+        Grp_2_Spinner=True, obj_Grp_2=["Spinner_Laps"], HowManyTime_Gpr2=40, obj_Grp_2_Leds=SPIN_LAMPS,
         b_Mission_Timer=True, Mission_Time=25, ExtraBall=True, Points=50000, Led_Mission_Complete=MISSION_LAMPS[1],
         Mission_Txt=texts("<size=13>ORBITS ", "<size=13>SPINS ", "<size=11>SPIN IT!", fail="<size=13>TIME UP"))
 mission("Mission_Targets", 3, "<size=9>TARGETS", Grp_1_Target=True, Target_No_Order_Grp_1=True,
