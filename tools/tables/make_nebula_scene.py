@@ -679,9 +679,12 @@ add_upper({"name": "Kickout_Hole", "position": r4([HOLE[0], 0, HOLE[1]]),
            "children": [{"name": "Saucer", "position": [0, 0.003, 0], "rotation": [90, 0, 0],
                          "components": [{"type": "SpriteRenderer", "texture": "textures/insert_round_off.png", "size": [0.38, 0.38],
                                          "color": [0.12, 0.1, 0.16, 1]}]}]})
-add_upper({"name": "Hole_Shutter", "position": r4([SHUTTER[0], 0, SHUTTER[1]]), "rotation": [0, 28, 0],
-           "components": [{"type": "BoxCollider", "size": [0.36, 0.3, 0.06], "center": [0, 0.15, 0], "friction": 0.1, "restitution": 0.4},
-                          mesh("box", size=[0.36, 0.3, 0.06], **STEEL)]})
+# The shutter slides along its base's x axis (0 … 0.3): the kickout hole
+# closes it when it catches a ball, the kickback opens it again.
+add_upper({"name": "Hole_Shutter_Base", "position": r4([SHUTTER[0], 0, SHUTTER[1]]), "rotation": [0, 28, 0], "children": [
+    {"name": "Hole_Shutter",
+     "components": [{"type": "BoxCollider", "size": [0.36, 0.3, 0.06], "center": [0, 0.15, 0], "friction": 0.1, "restitution": 0.4},
+                    mesh("box", size=[0.36, 0.3, 0.06], **STEEL)]}]})
 
 # The spinner across the left orbit: the flap hangs above the ball's path on
 # a hinge across the lane (its lower edge at 0.31, the ball's top at 0.27),
@@ -1212,6 +1215,47 @@ def wire_devices():
         patch(name, "Target", b_Drop_Target=False, Points=0, MinMagnitude=1000)
 
 
+def wire_holes():
+    # The kickout hole: a low box the ball rolls onto, its exit point aimed
+    # down the table at the right flipper.
+    kx, kz = HOLE
+    aim = math.degrees(math.atan2(comet(0.59, 0)[0] + 0.2 - kx, FZ - kz))
+    find_obj("Kickout_Hole").update({"tag": "Hole"})
+    comps("Kickout_Hole").extend([
+        {"type": "BoxCollider", "size": [0.2, 0.04, 0.2], "center": [0, 0.02, 0], "restitution": 0.1},
+        {"type": "AudioSource"},
+        {"type": "Hole", **device_fields("Kickout_Hole"), "Part_1_TimeToRespawn": 1.5, "Explosion_force": 14, "randomForce": 2,
+         "Sfx_Load_Ball": "sounds/kickout_hole.wav", "Sfx_Shoot_Ball": "sounds/kickout_hole.wav", "Points": 5000,
+         "Toy_Enter": "Hole_Burst", "AnimNunEnter": 0, "MovingObjects": "Hole_Shutter", "bClose": True}])
+    find_obj("Kickout_Hole")["children"].append({"name": "Spawn_Hole", "position": [0, BALL, 0], "rotation": [0, rnd(aim), 0]})
+    # The kickback: its block catches a ball while the door is down and fires
+    # it back up the outlane; the door rises half a second later.
+    find_obj("Kickback").update({"tag": "Hole"})
+    comps("Kickback").extend([
+        {"type": "AudioSource"},
+        {"type": "Hole", **device_fields("Kickback"), "Mission_Kickback": True, "obj_Target": "Kickback_Door",
+         "KickbackLedAnimation": SHOW["kickback"], "Part_1_TimeToRespawn": 0.3, "Explosion_force": 22,
+         "Sfx_Load_Ball": "sounds/kickout_hole.wav", "Sfx_Shoot_Ball": "sounds/plunger_kick.wav", "Points": 1000,
+         "MovingObjects": "Hole_Shutter", "b_Open": True}])
+    find_obj("Kickback").setdefault("children", []).append({"name": "Spawn_Hole", "position": [0, BALL, 0.3]})
+    # The sliding shutter is paused with the table's toys.
+    find_obj("Hole_Shutter").update({"tag": "AnimatedObject"})
+    comps("Hole_Shutter").append({"type": "movingObject", "endPosition": 0.3, "speed_Open": 1, "speed_Close": 1})
+    # The ramp's gate: a ball off the ramp raises it across the mouth, one
+    # through the left orbit drops it again.
+    upper["children"].append({"name": "Gate_Close", "position": r4([1.9, RAMP_TOP + 0.15, 3.12]),
+                              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.4, 0.3, 0.2]},
+                                             {"type": "Gate", "b_Trigger_Open": False, "obj_Gate": "Ramp_Gate"}]})
+    upper["children"].append({"name": "Gate_Open", "position": r4([ORBIT_L_LANE, 0.15, 2.3]),
+                              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.42, 0.3, 0.12]},
+                                             {"type": "Gate", "b_Trigger_Open": True, "obj_Gate": "Ramp_Gate"}]})
+    # The mechanical switch: a steel post right of the bumpers.
+    sw = find_obj("Switch_Post")
+    sw["layer"] = 8
+    sw["components"] = [{"type": "switchMech", "index": INDEX["Switch_Post"], "Parent_Manager": receivers("Switch_Post"),
+                         "Points": 2500, "Sfx_Hit": "sounds/rail_hit.wav"}]
+
+
 def mission_lamps():
     """The lamps that belong to a mission's own lamp group."""
     owned = []
@@ -1296,6 +1340,8 @@ def wire_manager():
 
 if HAVE["devices"]:
     wire_devices()
+if HAVE["holes"]:
+    wire_holes()
 if HAVE["missions"]:
     wire_manager()
 if HAVE["lamps"]:
