@@ -17,6 +17,8 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/render_service.h"
 #include "platform/ui/text.h"
 #include "support/alloc_counter.h"
 
@@ -60,6 +62,48 @@ void BM_AutoplayMinute(benchmark::State& state, const char* table) {
   state.counters["x_real_time"] =
       benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// One frame of a table in its attract show, drawn by the GL renderer with the
+// software defaults at 1280×720 on a headless context (Mesa llvmpipe), after
+// three seconds undrawn. Run with LP_NUM_THREADS=0 and taskset to keep the
+// whole frame on one core, as bench/game/window_fps.sh does for the window.
+void BM_TableFrame(benchmark::State& state, const char* table) {
+  quietLog();
+  std::string error;
+  auto context = pl::render::createHeadlessContext(&error);
+  if (!context) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  pl::render::GlOptions quality;  // adapts to a software rasteriser, as the window does
+  auto backend = pl::render::createGlBackend(*context, 1280, 720, quality);
+  if (!backend) {
+    state.SkipWithError("no GL backend");
+    return;
+  }
+  {
+    pl::engine::EngineConfig config;
+    config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
+    config.fixedFrameTime = kFrame;
+    config.seed = 1;
+    pl::engine::Engine engine(config);
+    auto& render =
+        engine.emplaceService<pl::render::RenderService>(std::make_unique<pl::render::Renderer>(std::move(backend)));
+    auto r = pl::engine::loadSceneByName(engine, table);
+    if (!r.ok()) {
+      state.SkipWithError("the table did not load");
+      return;
+    }
+    engine.setScene(std::move(r.scene));
+    render.setDrawing(false);
+    for (int i = 0; i < 180; ++i) engine.runFrame();
+    render.setDrawing(true);
+    for (auto _ : state) engine.runFrame();
+    state.counters["draw_calls"] = render.renderer().stats().drawCalls;
+  }
+}
+BENCHMARK_CAPTURE(BM_TableFrame, Comet, "Table_Comet")->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK_CAPTURE(BM_TableFrame, Nebula, "Table_Nebula")->Unit(benchmark::kMillisecond)->Iterations(60);
+
 BENCHMARK_CAPTURE(BM_AutoplayMinute, Comet, "Table_Comet")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_AutoplayMinute, Nebula, "Table_Nebula")->Unit(benchmark::kMillisecond)->Iterations(5);
 

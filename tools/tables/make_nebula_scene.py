@@ -577,14 +577,18 @@ def euler_towards(d):
     return [rnd(math.degrees(math.asin(-y))), rnd(math.degrees(math.atan2(x, z))), 0]
 
 
+# The ramp is drawn as two strips along its path, opaque violet plastic: the
+# floor with its walls above it, and under it a body reaching down to the
+# playfield (the walls' boxes below are colliders only). Two draws instead
+# of one per wall piece, and no clear plastic, which would cost the software
+# renderer its early depth test over the whole ramp ("Measured speed" below).
 ramp = {"name": "Ramp", "components": [
-    mesh("ramp", path=[r4(p) for p in RAMP_PATH], width=RAMP_W, thickness=RAMP_T, wallHeight=0,
-         color=[0.55, 0.35, 0.95, 0.55], roughness=0.12, reflection=0.8, blend="alpha", doubleSided=True)],
-    "children": []}
-# The ramp's walls: clear plastic boxes from the playfield to above the floor
-# (no ball can roll under the ramp), each between two points of the path.
+    mesh("ramp", path=[r4(p) for p in RAMP_PATH], width=RAMP_W, thickness=RAMP_T, wallHeight=RAMP_WALL,
+         color=[0.5, 0.3, 0.9, 1], roughness=0.15, reflection=0.8, metallic=0.3)],
+    "children": [{"name": "Ramp_Body", "position": [0, -RAMP_T, 0],
+                  "components": [mesh("ramp", path=[r4(p) for p in RAMP_PATH], width=RAMP_W + 2 * RAMP_T, thickness=RAMP_TOP,
+                                      wallHeight=0, color=[0.32, 0.16, 0.62, 1], roughness=0.2, reflection=0.6)]}]}
 frames = strip_frames(RAMP_PATH)
-SKIRT = {"color": [0.35, 0.2, 0.7, 0.55], "roughness": 0.15, "blend": "alpha"}
 
 
 def ramp_side_point(i, side):
@@ -606,8 +610,7 @@ for side in (-1, 1):
         ramp["children"].append({"name": f"Wall_{'L' if side < 0 else 'R'}_{i}",
                                  "position": r4([(ax + bx + ux * past) / 2, hgt / 2, (az + bz + uz * past) / 2]),
                                  "rotation": [0, rnd(math.degrees(math.atan2(bx - ax, bz - az))), 0],
-                                 "components": [{"type": "BoxCollider", "size": size, "friction": 0.1, "restitution": 0.3},
-                                                mesh("box", size=size, **SKIRT)]})
+                                 "components": [{"type": "BoxCollider", "size": size, "friction": 0.1, "restitution": 0.3}]})
 for side in (-1, 1):
     rail_pts = []
     for (x, y, z), (rgt, up) in zip(RAMP_PATH, frames):
@@ -626,8 +629,7 @@ end_d = v3norm(v3sub(end_b, end_a))
 ramp["children"].append({"name": "Floor_End", "position": r4([end_b[0] - end_d[0] * 0.05, (end_b[1] - 0.005) / 2, end_b[2] - end_d[2] * 0.05]),
                          "rotation": euler_towards((end_d[0], 0, end_d[2])),
                          "components": [{"type": "BoxCollider", "size": r4([RAMP_W + 2 * RAMP_T, end_b[1] - 0.005, 0.1]),
-                                         "friction": 0.12, "restitution": 0.3},
-                                        mesh("box", size=r4([RAMP_W + 2 * RAMP_T, end_b[1] - 0.005, 0.1]), **SKIRT)]})
+                                         "friction": 0.12, "restitution": 0.3}]})
 upper["children"].append(ramp)
 # A funnel of two short rails in front of the mouth widens the shot that makes it.
 mouth_rgt = frames[0][0]
