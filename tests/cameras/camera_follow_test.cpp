@@ -11,6 +11,7 @@
 #include "cameras/FocusCamEnterExit.h"
 #include "cameras/camera_rig.h"
 #include "devices/Flippers.h"
+#include "platform/engine/scene_checks.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/canvas.h"
 
@@ -336,6 +337,29 @@ TEST_F(CameraFollowTest, LookAtCameraAndTheInterfaceCamera) {
   const Vec3 to = object("Main Camera").transform().position() - object("Sign").transform().position();
   EXPECT_LT(angleBetween(object("Sign").transform().forward(), to), 0.05f);
   EXPECT_EQ(comp<ui::Canvas>("Hud").worldCamera.get(), &object("Cam_UI"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraFollowTest, TheSceneCheckNamesUnsetViewsAndBadFocusVolumes) {
+  RigOptions o = withObjects(R"(,
+    {"name": "Zone_Far", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "FocusCamEnterExit", "FocusCam": 7}]},
+    {"name": "Zone_Empty", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "FocusCamEnterExit", "FocusCam": 1}]},
+    {"name": "Zone_Good", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "FocusCamEnterExit", "FocusCam": 0}]},
+    {"name": "Zone_Exit", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "FocusCamEnterExit", "FocusCam": -1}]})");
+  o.view3 = false;
+  open(o);
+  std::string all;
+  for (const auto& issue : engine::SceneChecks::global().run(scene())) all += issue.object + ": " + issue.message + "\n";
+  EXPECT_NE(all.find("CameraSmoothFollow.cam3.Target_Fixed_Cam_3 is not set; view 3 is skipped"), std::string::npos) << all;
+  EXPECT_NE(all.find("Zone_Far: FocusCamEnterExit.FocusCam is 7 but Pivot_Cam's focusCams has 2 zones"),
+            std::string::npos) << all;
+  EXPECT_NE(all.find("focusCams[1].Target_Fixed is not set but 'Zone_Empty'"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Zone_Good"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Zone_Exit"), std::string::npos) << all;
+  EXPECT_EQ(all.find("cam1."), std::string::npos) << all;
 }
 
 }  // namespace
