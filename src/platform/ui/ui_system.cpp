@@ -35,15 +35,22 @@ bool pointerTarget(const UiNode& n) {
   return target && n.blocksInput;
 }
 
-// The LCD's built-in 5 × 7 dot font, scaled by whole dots.
+// The dot font's character for a code point ('?' outside ASCII).
+char dotChar(char32_t c) { return c < 128 ? static_cast<char>(c) : '?'; }
+
+// The LCD's built-in 5 × 7 dot font, scaled by whole dots and set
+// proportionally with one font dot between glyphs, so every glyph and every
+// gap is a whole number of dots at every size. The gap is kerning, not part
+// of the advance, so a centred line has no trailing gap pushing it aside.
 class DotFontGlyphs final : public GlyphSource {
  public:
   static int scaleOf(float size) { return std::max(1, static_cast<int>(std::lround(size / 7.0f))); }
-  GlyphMetrics glyph(char32_t, float size) const override {
+  GlyphMetrics glyph(char32_t c, float size) const override {
     const int k = scaleOf(size);
+    const render::DotMatrix::GlyphSpan span = render::DotMatrix::glyphSpan(dotChar(c));
     GlyphMetrics m;
-    m.advance = static_cast<float>(render::DotMatrix::kGlyphAdvance * k);
-    m.width = render::DotMatrix::kGlyphWidth * k;
+    m.advance = static_cast<float>(span.width * k);
+    m.width = span.width * k;
     m.height = render::DotMatrix::kGlyphHeight * k;
     m.offsetX = 0;
     m.offsetY = -m.height;
@@ -53,6 +60,7 @@ class DotFontGlyphs final : public GlyphSource {
   float lineHeight(float size) const override {
     return static_cast<float>((render::DotMatrix::kGlyphHeight + 1) * scaleOf(size));
   }
+  float kerning(char32_t, char32_t, float size) const override { return static_cast<float>(scaleOf(size)); }
 };
 
 }  // namespace
@@ -354,13 +362,11 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
       };
       if (!font) {
         const int k = DotFontGlyphs::scaleOf(g.size);
-        const char c = g.codepoint < 128 ? static_cast<char>(g.codepoint) : '?';
-        const uint8_t* bits = render::DotMatrix::glyph(c);
-        for (int row = 0; row < render::DotMatrix::kGlyphHeight; ++row)
-          for (int col = 0; col < render::DotMatrix::kGlyphWidth; ++col)
-            if (bits[row] & (1u << (render::DotMatrix::kGlyphWidth - 1 - col)))
-              for (int dy = 0; dy < k; ++dy)
-                for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
+        const char c = dotChar(g.codepoint);
+        const render::DotMatrix::GlyphSpan span = render::DotMatrix::glyphSpan(c);
+        for (int y = 0; y < render::DotMatrix::kGlyphHeight * k; ++y)
+          for (int x = 0; x < span.width * k; ++x)
+            if (render::DotMatrix::glyphDot(c, k, span.first * k + x, y)) light(gx + x, top - y, brightness);
       } else {
         GlyphMetrics m;
         font->rasterize(g.codepoint, g.size, m, cover_);
