@@ -188,3 +188,38 @@ TEST_F(Scenes, ChecksAreLoggedWhenASceneBecomesActiveAndItStillRuns) {
   frames(2);
   EXPECT_NE(scene().find("Table"), nullptr);
 }
+
+namespace {
+
+// A service made on first use by another service's frame work (the
+// interface's glyph atlas is made while the renderer draws).
+struct CountingService : EngineService {
+  int frames = 0;
+  void beginFrame(Engine&) override { ++frames; }
+};
+struct MakerService : EngineService {
+  int made = 0;
+  void render(Engine& e, Scene&) override {
+    // Enough new services that the engine's list grows past its capacity.
+    for (int i = 0; i < 8 && made < 16; ++i, ++made) e.emplaceService<CountingService>();
+  }
+};
+
+TEST(Services, AServiceAddedDuringTheFrameLoopIsSafeAndRunsFromTheNextFrame) {
+  Engine engine{[] {
+    EngineConfig c;
+    c.fixedFrameTime = 1.0f / 60;
+    return c;
+  }()};
+  engine.setScene(std::make_unique<Scene>(engine, "Empty"));
+  auto& maker = engine.emplaceService<MakerService>();
+  engine.runFrame();
+  engine.runFrame();
+  engine.runFrame();
+  EXPECT_EQ(maker.made, 16);
+  const auto* first = engine.service<CountingService>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->frames, 2) << "made in frame 1's render, it begins frames 2 and 3";
+}
+
+}  // namespace

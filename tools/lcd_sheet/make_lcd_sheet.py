@@ -57,7 +57,7 @@ def main():
     for i, (main_line, ball_line) in enumerate(panels):
         p = copy.deepcopy(lcd)
         p["name"] = "LCD_%d" % i
-        p["position"] = [(i % columns) * size[0] * 1.08, -(i // columns) * size[1] * 1.25, 0]
+        p["position"] = [(i % columns) * size[0] * 1.08, -(i // columns) * size[1] * 1.25, 0]  # the steps below
         p["rotation"] = [0, 0, 0]
         for child in p.get("children", []):
             text = component(child, "Text")
@@ -71,12 +71,15 @@ def main():
                 text["text"] = ""
         objects.append(p)
     rows = (len(panels) + columns - 1) // columns
-    width = columns * size[0] * 1.08
-    height = rows * size[1] * 1.25
+    step_x, step_y = size[0] * 1.08, size[1] * 1.25
+    half_w = ((columns - 1) * step_x + size[0]) / 2
+    half_h = ((rows - 1) * step_y + size[1]) / 2
+    aspect = 1.4  # the --windowed 1400x1000 picture
     objects.append({
         "name": "Sheet Camera",
-        "position": [width / 2 - size[0] * 0.54, -height / 2 + size[1] * 0.6, -10],
-        "components": [{"type": "Camera", "projection": "orthographic", "orthographicSize": height / 2 * 1.02,
+        "position": [half_w - size[0] / 2, -(half_h - size[1] / 2), -10],
+        "components": [{"type": "Camera", "projection": "orthographic",
+                        "orthographicSize": max(half_h, half_w / aspect) * 1.03,
                         "backgroundColor": [0.01, 0.01, 0.015, 1]}]})
     sheet = {"settings": {"render": table.get("settings", {}).get("render", {})}, "objects": objects}
     json.dump(sheet, open(sys.argv[2], "w"), indent=1)
