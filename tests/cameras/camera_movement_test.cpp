@@ -200,6 +200,15 @@ TEST_F(CameraMessagesTest, PlayIdleFromTheReturnToTheAttractStateAndFromALaunch)
   EXPECT_FALSE(pivot().Plunger_Activate);
   EXPECT_FALSE(animator().getBool("b_Plunger"));
   EXPECT_EQ(pivot().LastCam, 1);
+  // The launched ball still touches the plunger for a step: the camera's exit
+  // pose keeps that from asking for the plunger view again.
+  frames(1);
+  EXPECT_TRUE(animator().isInState("Base.Plunger_Exit"));
+  plunger().BallOnPlunger(&laneBall());
+  EXPECT_FALSE(pivot().Plunger_Activate);
+  stepSeconds(0.5);
+  plunger().BallOnPlunger(&laneBall());
+  EXPECT_TRUE(pivot().Plunger_Activate) << "the next ball on the plunger gets the plunger view";
 }
 
 TEST_F(CameraMessagesTest, PlayPlungerFromABallRestingOnThePlunger) {
