@@ -363,3 +363,26 @@ TEST_F(CameraFollowTest, TheSceneCheckNamesUnsetViewsAndBadFocusVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraFollowTest, TheLcdFollowsThePivotsViewInPortrait) {
+  openSettled(withObjects(R"(,
+    {"name": "LCD"},
+    {"name": "Placer", "components": [{"type": "LCD_Screen", "lCD_Screen": "LCD", "cam": "Main Camera"}]})"));
+  EXPECT_TRUE(object("LCD").activeSelf()) << "landscape shows the LCD";
+  screen(540, 960);
+  frames(1);
+  EXPECT_FALSE(object("LCD").activeSelf()) << "portrait on a following view hides it";
+  pivot().Player_Change_Camera(3);
+  frames(1);
+  EXPECT_TRUE(object("LCD").activeSelf()) << "portrait on a fixed view shows it at the top";
+  pivot().Player_Change_Camera(2);
+  frames(1);
+  EXPECT_FALSE(object("LCD").activeSelf());
+  screen(1280, 720);
+  frames(1);
+  EXPECT_TRUE(object("LCD").activeSelf());
+}
+
+}  // namespace
