@@ -386,3 +386,23 @@ TEST_F(CameraFollowTest, TheLcdFollowsThePivotsViewInPortrait) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraFollowTest, TuningModeRereadsTheOffsetsAndMovesFixedViewsAtOnce) {
+  RigOptions o;
+  o.pivotFields = R"(, "DebugCamView": true)";
+  open(o);
+  pivot().Player_Change_Camera(3);
+  untilGlideEnds();
+  pivot().cam3.Cam3_PosY = 2.5f;  // a designer's live edit
+  frames(1);
+  EXPECT_EQ(pivot().offsetY, 2.5f);
+  EXPECT_NEAR(pivotLocal().y, 3 + 2.5f, 1e-5f);
+  pivot().newTarget(1);
+  pivot().cam1.Cam1_PosZ = -4;
+  frames(1);
+  EXPECT_EQ(pivot().offsetZ, -4.0f) << "a following view's offsets are re-read too";
+}
+
+}  // namespace
