@@ -56,12 +56,15 @@ pl::engine::Routine UI::fadeOut() {
 void UI::F_Fade_In() {
   object().setActive(true);
   if (!object().activeInHierarchy()) return;  // a hidden parent: nothing can run
+  // One fade per panel: a running fade either way gives way to this one.
   stopRoutine(co);
+  stopRoutine(co1);
   co1 = startRoutine(fadeIn());
 }
 
 void UI::F_Fade_Out() {
   stopRoutine(co1);
+  stopRoutine(co);
   if (!object().activeInHierarchy()) {
     // Hidden already: end as the fade would, at alpha 0.
     if (group()) canvasGroup->setAlpha(0);

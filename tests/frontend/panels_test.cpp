@@ -99,6 +99,19 @@ TEST_F(PanelsTest, FadeInDuringAFadeOutEndsFullyShown) {
   EXPECT_EQ(group("Shown").getAlpha(), 1.0f);
 }
 
+TEST_F(PanelsTest, AFadeAskedForAgainReplacesTheRunningOne) {
+  openPanels();
+  panel().F_Fade_In();
+  frames(5);
+  const float a = group().getAlpha();
+  panel().F_Fade_In();
+  frames(1);
+  // One fade from a with a fresh parameter: two frames' growth, not two fades' worth.
+  const float t1 = kFrame / 2, t2 = kFrame;
+  const float once = lerp(lerp(a, 1.0f, t1), 1.0f, t2);
+  EXPECT_NEAR(group().getAlpha(), once, 1e-5f);
+}
+
 TEST_F(PanelsTest, FadeOutAtAlphaZeroEndsAtItsFirstStep) {
   openPanels();
   group("Shown").setAlpha(0);
