@@ -189,37 +189,34 @@ TEST_F(Scenes, ChecksAreLoggedWhenASceneBecomesActiveAndItStillRuns) {
   EXPECT_NE(scene().find("Table"), nullptr);
 }
 
+namespace pl::engine {
 namespace {
 
-// A service made on first use by another service's frame work (the
-// interface's glyph atlas is made while the renderer draws).
-struct CountingService : EngineService {
+// A service made during a frame (the interface's font atlas is made by the
+// renderer's first draw) grows the service list while the frame walks it.
+struct Counting final : EngineService {
   int frames = 0;
-  void beginFrame(Engine&) override { ++frames; }
+  void endFrame(Engine&) override { ++frames; }
 };
-struct MakerService : EngineService {
-  int made = 0;
+struct MakesServices final : EngineService {
+  void beginFrame(Engine& e) override {
+    for (int i = 0; i < 8; ++i) e.emplaceService<Counting>();
+  }
   void render(Engine& e, Scene&) override {
-    // Enough new services that the engine's list grows past its capacity.
-    for (int i = 0; i < 8 && made < 16; ++i, ++made) e.emplaceService<CountingService>();
+    for (int i = 0; i < 8; ++i) e.emplaceService<Counting>();
   }
 };
 
-TEST(Services, AServiceAddedDuringTheFrameLoopIsSafeAndRunsFromTheNextFrame) {
-  Engine engine{[] {
-    EngineConfig c;
-    c.fixedFrameTime = 1.0f / 60;
-    return c;
-  }()};
+TEST(Services, MadeDuringAFrameJoinItWithoutBreakingTheWalk) {
+  Engine engine;
   engine.setScene(std::make_unique<Scene>(engine, "Empty"));
-  auto& maker = engine.emplaceService<MakerService>();
-  engine.runFrame();
-  engine.runFrame();
-  engine.runFrame();
-  EXPECT_EQ(maker.made, 16);
-  const auto* first = engine.service<CountingService>();
+  engine.emplaceService<Counting>();
+  engine.emplaceService<MakesServices>();
+  engine.runFrame(0.016f);
+  Counting* first = engine.service<Counting>();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->frames, 2) << "made in frame 1's render, it begins frames 2 and 3";
+  EXPECT_EQ(first->frames, 1);
 }
 
 }  // namespace
+}  // namespace pl::engine

@@ -78,14 +78,6 @@ class Engine {
   std::uint64_t totalFrames() const { return totalFrames_; }
 
  private:
-  // Services are made on first use, also by another service's work (the
-  // interface's glyph atlas while the renderer draws): walked by index, so
-  // one added meanwhile neither invalidates the walk nor misses its turn.
-  template <class F>
-  void forEachService(F&& fn) {
-    for (std::size_t i = 0; i < services_.size(); ++i) fn(*services_[i]);
-  }
-
   EngineConfig config_;
   Random random_;
   AssetRegistry assets_;
