@@ -63,6 +63,24 @@ class DotFontGlyphs final : public GlyphSource {
   float kerning(char32_t, char32_t, float size) const override { return static_cast<float>(scaleOf(size)); }
 };
 
+// A TrueType font on the dot grid: advances and kerning in whole dots, so
+// the gaps between glyphs do not vary by a dot from one pair to the next.
+class DotGridFontGlyphs final : public GlyphSource {
+ public:
+  explicit DotGridFontGlyphs(const Font& font) : font_(font) {}
+  GlyphMetrics glyph(char32_t c, float size) const override {
+    GlyphMetrics m = font_.glyph(c, size);
+    m.advance = std::round(m.advance);
+    return m;
+  }
+  float ascent(float size) const override { return std::round(font_.ascent(size)); }
+  float lineHeight(float size) const override { return std::round(font_.lineHeight(size)); }
+  float kerning(char32_t a, char32_t b, float size) const override { return std::round(font_.kerning(a, b, size)); }
+
+ private:
+  const Font& font_;
+};
+
 }  // namespace
 
 UiSystem::UiSystem(engine::Scene& scene) : scene_(scene) {
@@ -347,7 +365,7 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
     const Text& t = *n.text;
     t.styledRuns(n.pixelScale, runs);
     const Font* font = t.font.get();
-    std::optional<FontGlyphs> ttf;
+    std::optional<DotGridFontGlyphs> ttf;
     if (font) ttf.emplace(*font);
     const GlyphSource& source = ttf ? static_cast<const GlyphSource&>(*ttf) : dotFont;
     layoutText(source, runs, {n.rect.width, n.rect.height}, t.alignment, t.lineSpacing, placed);
