@@ -98,5 +98,18 @@ TEST_F(DotFontLayout, EveryGapIsOneFontDotAtEverySize) {
   }
 }
 
+TEST_F(DotFontLayout, ATrueTypeFontOnTheGridRepeatsAGlyphAtEqualGaps) {
+  load(R"({"objects": [{"name": "LCD", "components": [
+      {"type": "Canvas", "renderMode": "dotMatrix", "columns": 128, "rows": 32}, {"type": "RectTransform"}],
+    "children": [{"name": "Line", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Text", "text": "HHHHHHHH", "fontSize": 15, "alignment": "upperCenter",
+       "font": "fonts/DejaVuSans-Bold.ttf"}]}]}]})");
+  frames(1);
+  const std::vector<int> gaps = gapsBetweenGlyphs(object("LCD").getComponent<Canvas>()->dots(), 0, 32);
+  ASSERT_EQ(gaps.size(), 7u);
+  for (int g : gaps) EXPECT_EQ(g, gaps.front());
+}
+
 }  // namespace
 }  // namespace pl::ui
