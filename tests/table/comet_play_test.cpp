@@ -16,6 +16,7 @@
 #include "devices/Spring_Launcher.h"
 #include "game/Ball.h"
 #include "game/Manager_Game.h"
+#include "lights/ChangeSpriteRenderer.h"
 #include "platform/anim/animator.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
@@ -258,12 +259,27 @@ std::vector<Pose> posesOf(engine::Scene& scene) {
   return out;
 }
 
+// What every lamp shows, in scene order.
+std::vector<bool> lampsOf(engine::Scene& scene) {
+  std::vector<bool> out;
+  for (const ChangeSpriteRenderer* lamp : scene.findComponents<ChangeSpriteRenderer>()) out.push_back(lamp->showsLit());
+  return out;
+}
+
 TEST_F(CometPlay, PauseShowsItsPanelFreezesTheTableAndResumesWhereItStopped) {
+  auto spinning = [this](const std::string& path) {
+    for (const Object* o = scene().findIncludingInactive(path); o; o = o->parent())
+      for (const auto& comp : o->components())
+        if (comp->type().name() == "Rotation") return true;
+    return false;
+  };
   open(1280, 720);
   startAndLaunch();
   stepSeconds(0.4);
   ASSERT_NE(ball(), nullptr);
   auto& body = *ball()->getComponent<physics::RigidBody>();
+  manager().PlayMultiLeds(manager().AnimDemoPlayfield);  // a lamp show running, as after a mission
+  stepSeconds(0.2);
   const Vec3 velocity = body.velocity();
   const std::string display = lcd();
   const float messageTime = manager().tmp_Time;
@@ -272,7 +288,9 @@ TEST_F(CometPlay, PauseShowsItsPanelFreezesTheTableAndResumesWhereItStopped) {
   EXPECT_TRUE(panelShows(1)) << "the pause card";
   EXPECT_EQ(selected(), &object("btn_Resume_Game"));
   EXPECT_FALSE(object("btn_Mobile_Pause").activeSelf());
+  frames(1);  // the frame that sees the table paused (the ball's last place)
   const std::vector<Pose> frozen = posesOf(scene());
+  const std::vector<bool> lamps = lampsOf(scene());
   down("left shift");
   down("right shift");
   stepSeconds(3);
@@ -283,9 +301,12 @@ TEST_F(CometPlay, PauseShowsItsPanelFreezesTheTableAndResumesWhereItStopped) {
   ASSERT_EQ(after.size(), frozen.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
     EXPECT_EQ(after[i].path, frozen[i].path);
+    // Spinning decorations (Rotation) turn whatever the game does.
+    if (spinning(after[i].path)) continue;
     EXPECT_TRUE(positionsEqual(after[i].position, frozen[i].position)) << after[i].path << " moved while paused";
-    EXPECT_LT(angleBetween(after[i].rotation, frozen[i].rotation), 0.01f) << after[i].path << " turned while paused";
+    EXPECT_GT(std::fabs(dot(after[i].rotation, frozen[i].rotation)), 1 - 1e-6f) << after[i].path << " turned while paused";
   }
+  EXPECT_EQ(lampsOf(scene()), lamps) << "the lamp shows stand still";
   EXPECT_EQ(lcd(), display);
   EXPECT_EQ(manager().tmp_Time, messageTime) << "the LCD message timer stands still";
   // Resume from the panel: "return" presses the selected resume button.
@@ -341,7 +362,8 @@ TEST_F(CometPlay, GameOverStoresTheBestScoreThroughItsPanelAndItSurvivesARestart
   const std::string key = manager().BestScoreName;
   startAndLaunch();
   manager().Add_Score(12340);
-  for (int b = 0; b < 3; ++b) {
+  // Every ball the table serves drains (a saved or an extra ball comes back).
+  for (int b = 0; b < 10 && manager().b_Game; ++b) {
     for (int i = 0; i < 100 && !ball(); ++i) stepSeconds(0.1);
     ASSERT_NE(ball(), nullptr) << "ball " << b + 1;
     manager().gamePlay(ball());  // the drain hands the ball over
