@@ -17,6 +17,8 @@
 #include "game/Ball.h"
 #include "game/Manager_Game.h"
 #include "lights/ChangeSpriteRenderer.h"
+#include "missions/Mission_Start.h"
+#include "missions/Pause_Mission.h"
 #include "platform/anim/animator.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
@@ -233,6 +235,9 @@ TEST_F(CometPlay, ANudgeShakesAndPushesASecondOneTiltsUntilTheNextBall) {
   for (Object* f : scene().findAllWithTag("Flipper")) EXPECT_FALSE(f->getComponent<Flippers>()->Activate) << f->name();
   for (Object* p : scene().findAllWithTag("Plunger")) EXPECT_TRUE(p->getComponent<Spring_Launcher>()->b_Tilt);
   EXPECT_FALSE(manager().b_Ball_Saver);
+  const std::vector<Object*> missions = scene().findAllWithTag("Missions");
+  ASSERT_FALSE(missions.empty());
+  for (Object* m : missions) EXPECT_TRUE(m->getComponent<Pause_Mission>()->Return_Pause()) << m->name() << " waits";
   // The bats do not answer the keys.
   const auto* hinge = object("Flipper_Left").getComponent<physics::HingeJoint>();
   down("left shift");
@@ -245,6 +250,7 @@ TEST_F(CometPlay, ANudgeShakesAndPushesASecondOneTiltsUntilTheNextBall) {
   for (int i = 0; i < 100 && manager().b_Tilt != 0; ++i) stepSeconds(0.1);
   EXPECT_EQ(manager().b_Tilt, 0);
   for (Object* f : scene().findAllWithTag("Flipper")) EXPECT_TRUE(f->getComponent<Flippers>()->Activate) << f->name();
+  for (Object* m : missions) EXPECT_FALSE(m->getComponent<Pause_Mission>()->Return_Pause()) << m->name() << " goes on";
 }
 
 struct Pose {
@@ -307,6 +313,7 @@ TEST_F(CometPlay, PauseShowsItsPanelFreezesTheTableAndResumesWhereItStopped) {
     EXPECT_GT(std::fabs(dot(after[i].rotation, frozen[i].rotation)), 1 - 1e-6f) << after[i].path << " turned while paused";
   }
   EXPECT_EQ(lampsOf(scene()), lamps) << "the lamp shows stand still";
+  for (Object* m : scene().findAllWithTag("Missions")) EXPECT_TRUE(m->getComponent<Mission_Start>()->b_Pause) << m->name();
   EXPECT_EQ(lcd(), display);
   EXPECT_EQ(manager().tmp_Time, messageTime) << "the LCD message timer stands still";
   // Resume from the panel: "return" presses the selected resume button.
@@ -315,6 +322,7 @@ TEST_F(CometPlay, PauseShowsItsPanelFreezesTheTableAndResumesWhereItStopped) {
   EXPECT_FALSE(object("G_UI_Game_Interface_Mobile").activeSelf());
   EXPECT_TRUE(object("btn_Mobile_Pause").activeSelf());
   EXPECT_EQ(body.velocity(), velocity) << "the ball goes on with the velocity it had";
+  for (Object* m : scene().findAllWithTag("Missions")) EXPECT_FALSE(m->getComponent<Mission_Start>()->b_Pause) << m->name();
   EXPECT_FALSE(body.kinematic());
   for (Object* p : scene().findAllWithTag("Plunger"))
     EXPECT_TRUE(p->getComponent<Spring_Launcher>()->b_Timer) << "the plungers are switched on: armed for the next ball";

@@ -44,7 +44,9 @@ char dotChar(char32_t c) { return c < 128 ? static_cast<char>(c) : '?'; }
 // of the advance, so a centred line has no trailing gap pushing it aside.
 class DotFontGlyphs final : public GlyphSource {
  public:
-  static int scaleOf(float size) { return std::max(1, static_cast<int>(std::lround(size / 7.0f))); }
+  // Whole dots per font dot, so the glyphs are never taller than the size:
+  // a size from 7 to 13 draws 7 dots high, 14 to 20 draws 14.
+  static int scaleOf(float size) { return std::max(1, static_cast<int>(std::floor(size / 7.0f))); }
   GlyphMetrics glyph(char32_t c, float size) const override {
     const int k = scaleOf(size);
     const render::DotMatrix::GlyphSpan span = render::DotMatrix::glyphSpan(dotChar(c));
