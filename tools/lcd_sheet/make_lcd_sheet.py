@@ -38,7 +38,10 @@ def main():
     manager = component(find(table["objects"], "Manager_Game"), "Manager_Game")
     texts = manager["Txt_Game"]
     lcd = None
-    for o in table["objects"]:
+    stack = list(table["objects"])
+    while stack and lcd is None:
+        o = stack.pop(0)
+        stack += o.get("children", [])
         for c in o.get("components", []):
             if c.get("type") == "Canvas" and c.get("renderMode") in (2, "dotMatrix"):
                 lcd = o
