@@ -451,7 +451,7 @@ table_children.append({"name": "Drain", "position": r4([CX, 0.3, -HL + 0.2]),
 # ---------------------------------------------------------------- upper playfield
 # Which families of components main has; the rest of the table is built as
 # plain solid parts until they land (physics and art stay the same).
-HAVE = {"devices": True, "lamps": True, "missions": True, "holes": False, "cameras": False, "panels": False}
+HAVE = {"devices": True, "lamps": True, "missions": True, "holes": False, "cameras": True, "panels": True}
 
 upper = group("Upper")
 
@@ -1258,6 +1258,86 @@ def wire_holes():
                          "Points": 2500, "Sfx_Hit": "sounds/rail_hit.wav"}]
 
 
+# ---------------------------------------------------------------- camera and interface
+# The camera rig as on Comet (docs/cameras.md): the pivot glides between
+# view targets written in the rig's frame; the main camera on it carries the
+# LCD. Nebula's views are Comet's, moved back and up for the longer, wider
+# table (× 1.05); two focus zones look at the top of the table (entered from
+# the left orbit's top and off the ramp) and at the ramp (entered at its
+# mouth); a trigger across the playfield below the banks leaves them.
+FOCUS = [("Focus_Top", [0, 8.6, -1.2], [62, 0, 0]), ("Focus_Ramp", [1.0, 7.6, -2.1], [60, -6, 0])]
+rig = None
+
+
+def wire_cameras():
+    global rig
+    views = [("Follow_Ball", None, None),
+             ("Cam_1_Fixed", [0, -0.6, 0], [60.0, 0, 0]), ("Cam_1_Vertical", [0, -0.6, 0], [60.0, 0, 0]),
+             ("Cam_2_Fixed", [0, 0, -0.74], [60.0, 0, 0]), ("Cam_2_Horizontal", [0, 0, -0.74], [60.0, 0, 0]),
+             ("Cam_3_Table", [0, 14.9, -4.1], [72, 0, 0]), ("Cam_4_Cabinet", [0, 8.9, -10.6], [44, 0, 0]),
+             ("Cam_Plunger", [0, 6.3, -7.35], [60.0, 0, 0])] + FOCUS
+    kids = []
+    for name, pos, rot in views:
+        o = {"name": name}
+        if pos is not None:
+            o["position"], o["rotation"] = pos, rot
+        kids.append(o)
+    lcd = dict(LCD)
+    lcd["rotation"] = [0, 0, 0]
+    lcd["comment"] = "On the camera, so that it faces it on every view; LCD_Screen places it in the view."
+    follow = {"type": "CameraSmoothFollow", "obj_Follow_Ball": "Follow_Ball",
+              "cam1": {"Target_Fixed_Cam_1": "Cam_1_Fixed", "Target_Vertical_Cam_1": "Cam_1_Vertical", "Max_Pos_Y_Cam_1": 2.4,
+                       "LimitCam1": -2.7, "SpeedCam_1": 18, "Cam1_PosY": 11.9, "Cam1_PosZ": -8.1,
+                       "offsetPortaitViewPositionCam1": [0.4, -0.2]},
+              "cam2": {"Target_Fixed_Cam_2": "Cam_2_Fixed", "Target_Horizontal_Cam_2": "Cam_2_Horizontal", "Max_Pos_Z_Cam_2": 3.0,
+                       "LimitCam2": -2.1, "SpeedCam_2": 14, "Cam2_PosY": 7.9, "Cam2_PosZ": -7.1,
+                       "offsetPortaitViewPositionCam2": [1.8, 0.8]},
+              "cam3": {"Target_Fixed_Cam_3": "Cam_3_Table", "Cam3_PosY": 0, "Cam3_PosZ": 0, "offsetPortaitViewPositionCam3": [1.6, -0.4]},
+              "cam4": {"Target_Fixed_Cam_4": "Cam_4_Cabinet", "Cam4_PosY": 0, "Cam4_PosZ": 0,
+                       "offsetPortaitViewPositionCam4": [2.4, -2.0]},
+              "camPlunger": {"Target_Plunger": "Cam_Plunger", "CamPlunger_PosY": 0, "CamPlunger_PosZ": 0,
+                             "offsetPortaitViewPositionPlunger": [2.6, 0.4]},
+              "focusCams": [{"Target_Fixed": name, "Focus_PosY": 0, "Focus_PosZ": 0, "ChangeCamSpeed": 1.2,
+                             "offsetPortaitViewPositionFocus": [2.0, -0.4]} for name, _, _ in FOCUS]}
+    kids.append({"name": "Pivot_Cam", "tag": "PivotCam", "position": [0.228, 11.3, -8.1], "rotation": [60.0, 0, 0],
+                 "components": [follow],
+                 "children": [{"name": "Main Camera", "tag": "MainCamera",
+                               "components": [{"type": "Camera", "fieldOfView": 50, "minAspect": 0, "nearClip": 0.3, "farClip": 60,
+                                               "backgroundColor": [0.012, 0.01, 0.025, 1]},
+                                              {"type": "Animator", "controller": "anim/table_camera.controller.json"},
+                                              {"type": "Camera_Movement"}],
+                               "children": [lcd]}]})
+    rig = {"name": "Camera_Rig", "comment": "The table camera: the pivot glides between the view targets; the main camera on it shakes.",
+           "position": [-0.228, 0, 0], "children": kids}
+    # Focus volumes: tag-free triggers on the playfield.
+    for name, pos, size, zone in (("Focus_Enter_Top", (ORBIT_L_LANE, 2.45), [0.42, 0.3, 0.1], 0),
+                                  ("Focus_Enter_Ramp", (RAMP_PATH[1][0], RAMP_PATH[1][2]), [RAMP_W, 0.3, 0.1], 1),
+                                  ("Focus_Leave", (CX, 0.2), [4.9, 0.3, 0.1], -1)):
+        upper["children"].append({"name": name, "position": r4([pos[0], 0.15 + (RAMP_PATH[1][1] if "Ramp" in name else 0), pos[1]]),
+                                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": size},
+                                                 {"type": "FocusCamEnterExit", "FocusCam": zone}]})
+    upper["children"].append({"name": "Focus_Enter_Top_Ramp", "position": r4([1.9, RAMP_TOP + 0.3, 3.12]),
+                              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.4, 0.3, 0.2]},
+                                             {"type": "FocusCamEnterExit", "FocusCam": 0}]})
+
+
+# The in-game interface: Comet's menu panel (start, pause and game-over cards),
+# pause-and-view buttons, event system and button relay, with Nebula's name.
+INTERFACE = []
+
+
+def wire_panels():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    comet_scene = json.load(open(os.path.join(root, "assets", "scenes", "Table_Comet.json")))
+    text = json.dumps([o for o in comet_scene["objects"] if o["name"] in ("Interface", "EventSystem", "UI_Manager")])
+    for old, new in (('"COMET"', '"NEBULA"'), ('"CATCH THE TAIL"', '"LIGHT THE STARS"'), ("#FFCC44FF", "#D9A0FFFF"),
+                     ("#0B1226E8", "#120B26E8")):
+        text = text.replace(old, new)
+    INTERFACE.extend(json.loads(text))
+    comet_manager = next(o for o in comet_scene["objects"] if o["name"] == "Manager_Game")["components"][0]
+    MANAGER["components"][0].update({k: comet_manager[k] for k in ("PosGameUI", "btn_UI", "eventSystem")})
+
+
 def mission_lamps():
     """The lamps that belong to a mission's own lamp group."""
     owned = []
@@ -1342,6 +1422,10 @@ def wire_manager():
 
 if HAVE["devices"]:
     wire_devices()
+if HAVE["cameras"]:
+    wire_cameras()
+if HAVE["panels"]:
+    wire_panels()
 if HAVE["holes"]:
     wire_holes()
 if HAVE["missions"]:
@@ -1364,9 +1448,9 @@ def build():
         "templates": TEMPLATES,
         "objects": [
             {"name": "Table", "rotation": [-INCLINE, 0, 0], "children": table_children},
-            MANAGER, CAMERA, LIGHTS, LCD, LCD_PLACEMENT,
+            MANAGER] + ([rig] if rig else [CAMERA]) + [LIGHTS] + ([] if rig else [LCD]) + [LCD_PLACEMENT,
         ] + ([{"name": "Lamp_Groups", "children": GROUPS}] if GROUPS else []) + \
-        ([MISSION_ROOT] if MISSION_ROOT["children"] else []) + [
+        ([MISSION_ROOT] if MISSION_ROOT["children"] else []) + INTERFACE + [
         ],
     }
     return scene
