@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cameras/CameraSmoothFollow.h"
 #include "game/Manager_Game.h"
 #include "platform/physics/rigid_body.h"
 #include "table/table_fixture.h"
@@ -67,6 +68,19 @@ TEST_F(NebulaGame, TheKickerInTheLaneFiresEveryServedBallOfAMultiball) {
   EXPECT_GE(manager().Number_Of_Ball_On_Board, 3);
   EXPECT_GT(highest, 4.5f) << "a served ball went round the arch";
   EXPECT_GE(aboveTheLane, 1);
+}
+
+// The camera: a full pull's ball comes down the left orbit into the focus
+// zone of the table's top (view 9), and back down the playfield it leaves
+// it for the view the player had.
+TEST_F(NebulaGame, TheTopFocusZoneTakesTheCameraAndTheBallLeavesIt) {
+  auto& pivot = *object("Pivot_Cam").getComponent<CameraSmoothFollow>();
+  coin();
+  runUntil(2, [] { return false; });
+  launch();
+  ASSERT_TRUE(runUntil(4, [&] { return pivot.Cam_Style == 9; }) < 4) << "the focus view";
+  EXPECT_EQ(pivot.LastCam, 1) << "a focus view keeps the player's view";
+  EXPECT_TRUE(runUntil(6, [&] { return pivot.Cam_Style != 9; }) < 6) << "left the zone";
 }
 
 // A ball that runs down between the flippers drains; the next ball is served.
