@@ -30,7 +30,8 @@ CX = -0.225                  # centre of the play area left of the lane
 FZ = -4.3                    # flipper pivots
 ARCH_Z, ARCH_R = 2.7, 2.8    # the arch closing the top: centre z and radius
 WALL_H = 0.3                 # height of guides, rails and rubbers
-OUTER_H = 0.6                # height of the cabinet's inner walls and the arch
+OUTER_H = 0.6                # height of the colliders of the cabinet's inner walls and the arch
+SEEN_H = 0.3                 # the height they are drawn at (the part above is a clear guard under the glass)
 GLASS_Y = 0.72               # centre of the glass (5 mm thick)
 
 # Comet's lower playfield is placed by shifting its coordinates.
@@ -251,10 +252,19 @@ for i in range(TX):
             "components": [mesh("plane", size=r4([tile_w, 0, tile_l]), texture="textures/nebula_playfield.png",
                                 roughness=0.3, reflection=0.55, textureScale=r4([1 / TX, 1 / TZ]),
                                 textureOffset=r4([i / TX, j / TZ]), castShadows=False)]})
-for name, pos, size in (("Cabinet_Left", [-HW - 0.2, 0.3, 0], [0.34, 0.8, 2 * HL + 0.4]),
-                        ("Cabinet_Right", [HW + 0.2, 0.3, 0], [0.34, 0.8, 2 * HL + 0.4]),
-                        ("Cabinet_Top", [0, 0.3, HL + 0.2], [2 * HW + 0.74, 0.8, 0.34])):
-    playfield["children"].append({"name": name, "position": pos, "components": [mesh("box", size=size, **WOOD)]})
+# The cabinet: side boards (wood planks), back and front boards (one long
+# board each); the front board stops at the plunger lane, where a low board
+# leaves the rod and knob in sight. Their tops are 0.5 above the playfield,
+# as on Comet: taller boards cost the software renderer a quarter of a frame.
+WOOD_BOARD = {"texture": "textures/wood_rail.png", "color": [0.75, 0.5, 0.32, 1], "roughness": 0.45}
+for name, pos, size, look in (("Cabinet_Left", [-HW - 0.2, 0.15, 0], [0.34, 0.7, 2 * HL + 0.4], dict(WOOD, textureScale=[1, 4])),
+                              ("Cabinet_Right", [HW + 0.2, 0.15, 0], [0.34, 0.7, 2 * HL + 0.4], dict(WOOD, textureScale=[1, 4])),
+                              ("Cabinet_Top", [0, 0.15, HL + 0.2], [2 * HW + 0.74, 0.7, 0.34], dict(WOOD_BOARD, textureScale=[3, 1])),
+                              ("Cabinet_Front", [(-HW - 0.37 + LANE_WALL_X) / 2, 0.11, -HL - 0.2], [LANE_WALL_X + HW + 0.37, 0.62, 0.34],
+                               dict(WOOD_BOARD, textureScale=[3, 1])),
+                              ("Cabinet_Front_Lane", [(LANE_WALL_X + HW + 0.37) / 2, -0.09, -HL - 0.2],
+                               [HW + 0.37 - LANE_WALL_X, 0.22, 0.34], dict(WOOD_BOARD, textureScale=[0.5, 1]))):
+    playfield["children"].append({"name": name, "position": r4(pos), "components": [mesh("box", size=r4(size), **look)]})
 playfield["children"].append({"name": "Apron", "position": r4([CX, 0.03, -HL + 0.3]),
                               "components": [mesh("box", size=[5.1, 0.06, 0.6], color=[0.05, 0.02, 0.09, 1], roughness=0.35)],
                               "children": [{"name": "Apron_Cards", "position": [0, 0.031, 0],
@@ -268,11 +278,21 @@ table_children.append({"name": "Glass", "comment": "keeps a jumping ball on the 
 # ---------------------------------------------------------------- walls
 walls = group("Walls")
 LEFT_IN, RIGHT_IN = comet(-2.6, 0)[0], comet(2.15, 0)[0]     # inner faces of the lower side walls
-segment("Wall_Left", (-HW - 0.03, -HL), (-HW - 0.03, ARCH_Z), height=OUTER_H, thick=0.06, parent=walls)
-segment("Wall_Right", (HW + 0.03, -HL), (HW + 0.03, ARCH_Z), height=OUTER_H, thick=0.06, parent=walls)
-segment("Wall_Bottom", (-HW, -HL - 0.03), (HW, -HL - 0.03), height=OUTER_H, thick=0.06, parent=walls)
+def guarded(name, a, b, thick):
+    """A wall drawn SEEN_H high with a clear guard above it up to OUTER_H:
+    drawing the walls half as high costs the software renderer a fifth less."""
+    segment(name, a, b, height=SEEN_H, thick=thick, parent=walls)
+    g = segment(name + "_Guard", a, b, height=OUTER_H - SEEN_H, thick=thick, parent=walls)
+    g.pop("template")
+    g["position"][1] = rnd(SEEN_H + (OUTER_H - SEEN_H) / 2)
+    g["components"] = [{"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.1, "restitution": 0.45}]
+
+
+guarded("Wall_Left", (-HW - 0.03, -HL), (-HW - 0.03, ARCH_Z), 0.06)
+guarded("Wall_Right", (HW + 0.03, -HL), (HW + 0.03, ARCH_Z), 0.06)
+guarded("Wall_Bottom", (-HW, -HL - 0.03), (HW, -HL - 0.03), 0.06)
 LANE_TOP = 2.4
-segment("Lane_Wall", (LANE_WALL_X, -HL), (LANE_WALL_X, LANE_TOP), height=OUTER_H, thick=0.06, parent=walls)
+guarded("Lane_Wall", (LANE_WALL_X, -HL), (LANE_WALL_X, LANE_TOP), 0.06)
 post("Post_Lane_Top", (LANE_WALL_X, LANE_TOP), 0.035, OUTER_H, walls)
 
 # The lower side walls stand in from the cabinet walls so that the lower
@@ -312,10 +332,10 @@ outer = arc_points(0, ARCH_Z, ARCH_R + 0.03, 0, 180, 48)
 walls["children"].append({
     "name": "Arch",
     "components": [{"type": "MeshCollider", "vertices": arch_v, "triangles": arch_t, "friction": 0.1, "restitution": 0.3}],
-    "children": [{"name": "Arch_Wall", "position": [0, OUTER_H, 0],
-                  "components": [mesh("ramp", path=[r4([x, 0, z]) for x, z in outer], width=0.06, thickness=OUTER_H,
+    "children": [{"name": "Arch_Wall", "position": [0, SEEN_H, 0],
+                  "components": [mesh("ramp", path=[r4([x, 0, z]) for x, z in outer], width=0.06, thickness=SEEN_H,
                                       wallHeight=0, **WOOD)]},
-                 {"name": "Arch_Rail", "position": [0, OUTER_H + 0.02, 0],
+                 {"name": "Arch_Rail", "position": [0, SEEN_H + 0.02, 0],
                   "components": [mesh("rail", path=[r4([x, 0, z]) for x, z in outer], radius=0.03, segments=10, **STEEL)]}]})
 
 # ---------------------------------------------------------------- lower playfield (Comet's)
