@@ -8,6 +8,7 @@
 #include "devices/Spring_Launcher.h"
 #include "game/Manager_Game.h"
 #include "game/Manager_Input_Setting.h"
+#include "missions/Mission_Start.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
@@ -220,10 +221,34 @@ void Autoplayer::playFlippers(pl::engine::Scene& scene, pl::input::Input& input,
   }
 }
 
+// Mission starts, completions and failures: each mission keeps its own
+// counts; a scene that is left keeps its totals in the statistics.
+void Autoplayer::countMissions(pl::engine::Scene& scene) {
+  int here[3] = {0, 0, 0};
+  for (Object* o : scene.findAllWithTag("Missions")) {
+    if (const auto* m = o->getComponent<Mission_Start>()) {
+      here[0] += m->timesStarted();
+      here[1] += m->timesCompleted();
+      here[2] += m->timesFailed();
+    }
+  }
+  for (int i = 0; i < 3; ++i) missionsHere_[i] = std::max(missionsHere_[i], here[i]);
+  stats_.missionsStarted = missionsBanked_[0] + missionsHere_[0];
+  stats_.missionsCompleted = missionsBanked_[1] + missionsHere_[1];
+  stats_.missionsFailed = missionsBanked_[2] + missionsHere_[2];
+}
+
 void Autoplayer::feed(pl::input::Input& input) {
   pl::engine::Scene* scene = engine_.scene();
   if (!scene) return;
-  if (scene != scene_) findTable(*scene);
+  if (scene != scene_) {
+    for (int i = 0; i < 3; ++i) {
+      missionsBanked_[i] += missionsHere_[i];
+      missionsHere_[i] = 0;
+    }
+    findTable(*scene);
+  }
+  countMissions(*scene);
   const double now = scene->time().time;
   trackBalls(*scene, now);
   playPlunger(*scene, input, now);
@@ -235,10 +260,12 @@ std::string Autoplayer::summary() const {
   std::snprintf(text, sizeof text,
                 "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
                 "autoplay: best score %d, last game score %d, longest ball %.1f s\n"
-                "autoplay: balls that left the table: %d%s%s\n",
+                "autoplay: balls that left the table: %d%s%s\n"
+                "autoplay: missions started %d, completed %d, failed %d\n",
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
                 stats_.bestScore, stats_.lastScore, stats_.longestBall, stats_.leftTable,
-                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str());
+                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.missionsStarted,
+                stats_.missionsCompleted, stats_.missionsFailed);
   return text;
 }
 

@@ -28,6 +28,9 @@ struct AutoplayStats {
   int lastScore = 0;        ///< score of the last game when it ended (or now)
   double longestBall = 0;   ///< seconds from serve to drain of the longest-lived ball
   int leftTable = 0;        ///< balls seen outside the table's bounds
+  int missionsStarted = 0;  ///< missions whose timed phase began
+  int missionsCompleted = 0;  ///< missions completed (a mission multiball played to its end included)
+  int missionsFailed = 0;   ///< missions failed (time limit, LCD animation)
   std::string firstEscape;  ///< where and when the first such ball was seen
 };
 
@@ -55,6 +58,7 @@ class Autoplayer {
   void trackBalls(pl::engine::Scene& scene, double now);
   void playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now);
   void playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now);
+  void countMissions(pl::engine::Scene& scene);
   float random01();
 
   pl::engine::Engine& engine_;
@@ -73,6 +77,8 @@ class Autoplayer {
   double pullUntil_ = -1;                        // plunger held until then
   bool wasPlaying_ = false;
   int lastGameScore_ = 0;
+  int missionsBanked_[3] = {0, 0, 0};  // started, completed, failed on scenes left before this one
+  int missionsHere_[3] = {0, 0, 0};    // the same on the running scene
 };
 
 }  // namespace pinlight
