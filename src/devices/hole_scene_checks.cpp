@@ -8,6 +8,7 @@
 #include "devices/Hole.h"
 #include "devices/Target.h"
 #include "devices/Toys.h"
+#include "devices/device_check_helpers.h"
 #include "devices/movingObject.h"
 #include "devices/switchMech.h"
 #include "lights/ChangeSpriteRenderer.h"
@@ -20,26 +21,6 @@ namespace {
 
 using engine::Object;
 using engine::SceneIssue;
-
-template <class T>
-void checkNamed(const Object& at, const char* field, const engine::Ref<Object>& ref, const char* typeName,
-                std::vector<SceneIssue>& issues) {
-  if (!ref || ref->getComponent<T>()) return;
-  issues.push_back({at.path(), std::string(field) + " names '" + ref->path() + "', which has no " + typeName +
-                                   "; add one there or clear the field"});
-}
-
-bool hasSolidCollider(const Object& o) {
-  for (physics::Collider* c : o.getComponents<physics::Collider>())
-    if (!c->isTrigger) return true;
-  return false;
-}
-
-bool hasTrigger(const Object& o) {
-  for (physics::Collider* c : o.getComponents<physics::Collider>())
-    if (c->isTrigger) return true;
-  return false;
-}
 
 int spawnChildren(Object& hole) {
   int n = 0;
@@ -61,10 +42,12 @@ void checkHole(Object& o, const Hole& h, std::vector<SceneIssue>& issues) {
   if (!o.compareTag("Hole"))
     issues.push_back({at, "has a Hole but is tagged \"" + std::string(o.tag()) +
                               "\"; tag it \"Hole\" so that the game pauses it and empties it when a game is left"});
-  checkNamed<ChangeSpriteRenderer>(o, "Hole.obj_Led", h.obj_Led, "ChangeSpriteRenderer", issues);
-  checkNamed<Target>(o, "Hole.obj_Target", h.obj_Target, "Target", issues);
-  checkNamed<Toys>(o, "Hole.Toy_Enter", h.Toy_Enter, "Toys", issues);
-  checkNamed<Toys>(o, "Hole.Toy_Exit", h.Toy_Exit, "Toys", issues);
+  needSource(o, "Hole", h.Sfx_Load_Ball || h.Sfx_Ball_Respawn || h.Sfx_Shoot_Ball, issues);
+  checkReport(o, "Hole", h.Parent_Manager, h.functionToCall, issues);
+  checkRef<ChangeSpriteRenderer>(o, "Hole.obj_Led", h.obj_Led, "ChangeSpriteRenderer", issues);
+  checkRef<Target>(o, "Hole.obj_Target", h.obj_Target, "Target", issues);
+  checkRef<Toys>(o, "Hole.Toy_Enter", h.Toy_Enter, "Toys", issues);
+  checkRef<Toys>(o, "Hole.Toy_Exit", h.Toy_Exit, "Toys", issues);
   if (h.obj_Target && !h.Mission_Kickback)
     issues.push_back({at, "Hole.obj_Target is set but Mission_Kickback is off; only a kickback raises its door, set "
                           "Mission_Kickback or clear obj_Target"});
@@ -80,16 +63,14 @@ void checkHoleScene(const engine::Scene& scene, std::vector<SceneIssue>& issues)
     Object& o = g->object();
     if (!g->obj_Gate)
       issues.push_back({o.path(), "Gate.obj_Gate is not set; name the gate object (it carries a Target)"});
-    checkNamed<Target>(o, "Gate.obj_Gate", g->obj_Gate, "Target", issues);
-    if (!hasTrigger(o))
-      issues.push_back({o.path(), "has a Gate but no trigger collider; add a collider with isTrigger true across "
-                                  "the lane"});
+    checkRef<Target>(o, "Gate.obj_Gate", g->obj_Gate, "Target", issues);
+    needCollider(o, "Gate", true, issues);
   }
-  for (switchMech* s : scene.findComponents<switchMech>(true)) {
+  for (const switchMech* s : scene.findComponents<switchMech>(true)) {
     Object& o = s->object();
-    if (!hasSolidCollider(o))
-      issues.push_back({o.path(), "has a switchMech but no solid collider; the switch counts touches, add a "
-                                  "collider with isTrigger false"});
+    needCollider(o, "switchMech", false, issues);
+    needSource(o, "switchMech", static_cast<bool>(s->Sfx_Hit), issues);
+    checkReport(o, "switchMech", s->Parent_Manager, s->functionToCall, issues);
   }
   for (movingObject* m : scene.findComponents<movingObject>(true)) {
     Object& o = m->object();

@@ -146,7 +146,7 @@ TEST(HoleSceneChecks, NameTheObjectAndTheFix) {
     {"name": "Bare", "tag": "Hole"},
     {"name": "GateA", "components": [{"type": "BoxCollider"}, {"type": "Gate", "obj_Gate": "Lamp"}]},
     {"name": "GateB", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Gate"}]},
-    {"name": "Wire", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "switchMech"}]},
+    {"name": "Wire", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "switchMech", "Sfx_Hit": "sounds/rollover.wav"}]},
     {"name": "Flap", "components": [{"type": "movingObject"}]}
   ]})", "broken.json", "Broken");
   ASSERT_TRUE(r.ok());
@@ -165,6 +165,7 @@ TEST(HoleSceneChecks, NameTheObjectAndTheFix) {
   EXPECT_TRUE(has("Bare", "no Hole component"));
   EXPECT_TRUE(has("GateA", "Gate.obj_Gate names 'Lamp', which has no Target"));
   EXPECT_TRUE(has("GateA", "no trigger collider"));
+  EXPECT_TRUE(has("Wire", "switchMech has a sound but the object has no AudioSource"));
   EXPECT_TRUE(has("GateB", "Gate.obj_Gate is not set"));
   EXPECT_TRUE(has("Wire", "no solid collider"));
   EXPECT_TRUE(has("Flap", "tag it \"AnimatedObject\""));
