@@ -4,9 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "devices/Bumper_js.h"
 #include "devices/Flippers.h"
+#include "devices/Rollovers.h"
+#include "devices/Slingshot.h"
+#include "devices/Spinner_LapCounter.h"
 #include "devices/Spring_Launcher.h"
+#include "devices/Target.h"
 #include "game/Manager_Game.h"
+#include "lights/ChangeSpriteRenderer.h"
 #include "game/Manager_Input_Setting.h"
 #include "missions/Mission_Start.h"
 #include "platform/engine/scene.h"
@@ -35,6 +41,22 @@ constexpr float kMissChance = 0.2f;     // share of balls the player lets pass a
 constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
+
+using ComponentRefs = std::vector<pl::engine::Ref<pl::engine::Component>>;
+
+template <class T>
+void collectAll(const pl::engine::Scene& scene, ComponentRefs& out) {
+  out.clear();
+  for (T* c : scene.findComponents<T>(true)) out.emplace_back(c);
+}
+
+template <class T>
+int sumHits(const ComponentRefs& devices) {
+  int n = 0;
+  for (const auto& d : devices)
+    if (d) n += static_cast<const T*>(d.get())->hits();
+  return n;
+}
 
 Key keyOf(const Manager_Input_Setting* bindings, Control c) {
   if (!bindings) return c == kPlunger ? Key::Return : c == kLeft ? Key::LeftShift : Key::RightShift;
@@ -81,6 +103,44 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
       haveBounds_ = true;
     }
   }
+  // The partners the player reads every frame, found once with the table.
+  manager_ = nullptr;
+  bindings_ = nullptr;
+  if (Object* m = scene.find("Manager_Game")) {
+    manager_ = m->getComponent<Manager_Game>();
+    bindings_ = m->getComponent<Manager_Input_Setting>();
+  }
+  flippers_.clear();
+  for (Object* f : scene.findAllWithTag("Flipper"))
+    if (auto* c = f->getComponent<Flippers>()) flippers_.emplace_back(c);
+  plungers_.clear();
+  for (Object* p : scene.findAllWithTag("Plunger"))
+    if (auto* c = p->getComponent<Spring_Launcher>()) plungers_.emplace_back(c);
+  collectAll<Bumper_js>(scene, bumpers_);
+  collectAll<Slingshot>(scene, slingshots_);
+  collectAll<Target>(scene, targets_);
+  collectAll<Rollovers>(scene, rollovers_);
+  collectAll<Spinner_LapCounter>(scene, spinners_);
+  collectAll<ChangeSpriteRenderer>(scene, lamps_);
+  collectAll<Mission_Start>(scene, missions_);
+  lampWasOn_.assign(lamps_.size(), false);
+  for (std::size_t i = 0; i < lamps_.size(); ++i)
+    lampWasOn_[i] = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get())->On;
+}
+
+// Hits per device kind (the devices count them) and lamps switched since the last frame.
+void Autoplayer::countDevices() {
+  stats_.bumperHits = sumHits<Bumper_js>(bumpers_);
+  stats_.slingshotHits = sumHits<Slingshot>(slingshots_);
+  stats_.targetHits = sumHits<Target>(targets_);
+  stats_.rolloverHits = sumHits<Rollovers>(rollovers_);
+  stats_.spinnerTurns = sumHits<Spinner_LapCounter>(spinners_);
+  for (std::size_t i = 0; i < lamps_.size(); ++i) {
+    const auto* lamp = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get());
+    if (!lamp || lamp->On == lampWasOn_[i]) continue;
+    ++(lamp->On ? stats_.lampsLit : stats_.lampsUnlit);
+    lampWasOn_[i] = lamp->On;
+  }
 }
 
 void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
@@ -94,6 +154,7 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
     if (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f) {
       ++stats_.drains;
       stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
+      stats_.ballSeconds += now - it->servedAt;
     }
     it = balls_.erase(it);
   }
@@ -119,13 +180,9 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
   }
 }
 
-void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now) {
-  const Manager_Input_Setting* bindings = nullptr;
-  const Manager_Game* manager = nullptr;
-  if (Object* m = scene.find("Manager_Game")) {
-    bindings = m->getComponent<Manager_Input_Setting>();
-    manager = m->getComponent<Manager_Game>();
-  }
+void Autoplayer::playPlunger(pl::input::Input& input, double now) {
+  const Manager_Input_Setting* bindings = bindings_.get();
+  const Manager_Game* manager = manager_.get();
   const Key plunger = keyOf(bindings, kPlunger);
   if (held_[kPlunger]) {
     if (now >= pullUntil_) {
@@ -147,7 +204,9 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
   if (wasPlaying_ && !playing) {
     ++stats_.gamesFinished;
     stats_.lastScore = lastGameScore_;
+    finishedScores_ += lastGameScore_;
   }
+  stats_.totalScore = finishedScores_ + (playing ? lastGameScore_ : 0);
   if (playing && !wasPlaying_) {
     ++stats_.games;
     coinAt_ = -1;
@@ -165,9 +224,10 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
   }
   // A ball resting on an armed plunger whose rod is back at rest: pull, hold, let go.
   if (now - heldSince_[kPlunger] < kPlungerRest) return;
-  for (Object* p : scene.findAllWithTag("Plunger")) {
-    const auto* launcher = p->getComponent<Spring_Launcher>();
-    if (launcher && launcher->Activate && launcher->rb_Ball && !launcher->Auto_Mode && p->transform().localPosition().z == 0.0f) {
+  for (const auto& ref : plungers_) {
+    const Spring_Launcher* launcher = ref.get();
+    if (launcher && launcher->Activate && launcher->rb_Ball && !launcher->Auto_Mode &&
+        launcher->transform().localPosition().z == 0.0f) {
       press(input, plunger, true);
       held_[kPlunger] = true;
       heldSince_[kPlunger] = now;
@@ -179,14 +239,13 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
 
 // Flips a flipper when a ball is over its bat, within reach, and not moving
 // away up the table fast; holds it briefly, then lets the bat fall.
-void Autoplayer::playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now) {
-  const Manager_Input_Setting* bindings = nullptr;
-  if (Object* m = scene.find("Manager_Game")) bindings = m->getComponent<Manager_Input_Setting>();
+void Autoplayer::playFlippers(pl::input::Input& input, double now) {
+  const Manager_Input_Setting* bindings = bindings_.get();
   bool want[3] = {false, false, false};
-  for (Object* f : scene.findAllWithTag("Flipper")) {
-    const auto* flippers = f->getComponent<Flippers>();
+  for (const auto& ref : flippers_) {
+    const Flippers* flippers = ref.get();
     if (!flippers) continue;
-    const pl::engine::Transform& bat = f->transform();
+    const pl::engine::Transform& bat = flippers->transform();
     for (const TrackedBall& b : balls_) {
       Object* ball = b.object.get();
       if (!ball) continue;
@@ -221,51 +280,47 @@ void Autoplayer::playFlippers(pl::engine::Scene& scene, pl::input::Input& input,
   }
 }
 
-// Mission starts, completions and failures: each mission keeps its own
-// counts; a scene that is left keeps its totals in the statistics.
-void Autoplayer::countMissions(pl::engine::Scene& scene) {
-  int here[3] = {0, 0, 0};
-  for (Object* o : scene.findAllWithTag("Missions")) {
-    if (const auto* m = o->getComponent<Mission_Start>()) {
-      here[0] += m->timesStarted();
-      here[1] += m->timesCompleted();
-      here[2] += m->timesFailed();
-    }
+// Mission starts, completions and failures: each mission keeps its own counts.
+void Autoplayer::countMissions() {
+  stats_.missionsStarted = stats_.missionsCompleted = stats_.missionsFailed = 0;
+  for (const auto& c : missions_) {
+    if (!c) continue;
+    const auto& m = *static_cast<const Mission_Start*>(c.get());
+    stats_.missionsStarted += m.timesStarted();
+    stats_.missionsCompleted += m.timesCompleted();
+    stats_.missionsFailed += m.timesFailed();
   }
-  for (int i = 0; i < 3; ++i) missionsHere_[i] = std::max(missionsHere_[i], here[i]);
-  stats_.missionsStarted = missionsBanked_[0] + missionsHere_[0];
-  stats_.missionsCompleted = missionsBanked_[1] + missionsHere_[1];
-  stats_.missionsFailed = missionsBanked_[2] + missionsHere_[2];
 }
 
 void Autoplayer::feed(pl::input::Input& input) {
   pl::engine::Scene* scene = engine_.scene();
   if (!scene) return;
-  if (scene != scene_) {
-    for (int i = 0; i < 3; ++i) {
-      missionsBanked_[i] += missionsHere_[i];
-      missionsHere_[i] = 0;
-    }
-    findTable(*scene);
-  }
-  countMissions(*scene);
+  if (scene != scene_) findTable(*scene);
   const double now = scene->time().time;
   trackBalls(*scene, now);
-  playPlunger(*scene, input, now);
-  playFlippers(*scene, input, now);
+  playPlunger(input, now);
+  playFlippers(input, now);
+  countDevices();
+  countMissions();
 }
 
 std::string Autoplayer::summary() const {
-  char text[768];
+  char text[1024];
+  const double average = stats_.drains > 0 ? stats_.ballSeconds / stats_.drains : 0.0;
   std::snprintf(text, sizeof text,
                 "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
-                "autoplay: best score %d, last game score %d, longest ball %.1f s\n"
-                "autoplay: balls that left the table: %d%s%s\n"
-                "autoplay: missions started %d, completed %d, failed %d\n",
+                "autoplay: score %lld in all games, best score %d, last game score %d\n"
+                "autoplay: longest ball %.1f s, average ball %.1f s\n"
+                "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d\n"
+                "autoplay: lamps switched on %d times, off %d times\n"
+                "autoplay: missions started %d, completed %d, failed %d\n"
+                "autoplay: balls that left the table: %d%s%s\n",
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
-                stats_.bestScore, stats_.lastScore, stats_.longestBall, stats_.leftTable,
-                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.missionsStarted,
-                stats_.missionsCompleted, stats_.missionsFailed);
+                static_cast<long long>(stats_.totalScore), stats_.bestScore, stats_.lastScore, stats_.longestBall,
+                average, stats_.bumperHits, stats_.slingshotHits, stats_.targetHits, stats_.rolloverHits,
+                stats_.spinnerTurns, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
+                stats_.missionsCompleted, stats_.missionsFailed, stats_.leftTable,
+                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str());
   return text;
 }
 

@@ -42,6 +42,7 @@ void Bumper_js::onContactEnter(const pl::engine::Contact& c) {
     }
   }
   if (Sfx_Hit && sound_) sound_->playOneShot(Sfx_Hit);
+  ++hits_;
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);
   if (Led_Renderer) Led_Renderer->Led_On_With_Timer(0);

@@ -25,6 +25,7 @@ int Rollovers::index_info() { return index; }
 
 void Rollovers::onTriggerEnter(const pl::engine::TriggerEvent& e) {
   if (!e.other || !e.other->compareTag("Ball")) return;
+  ++hits_;
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   if (sound_ && !sound_->isPlaying() && Sfx_Hit) sound_->playOneShot(Sfx_Hit);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);

@@ -31,4 +31,10 @@ class Rollovers final : public pl::engine::Component {
 
   void onStart() override;
   void onTriggerEnter(const pl::engine::TriggerEvent& e) override;
+
+  /// Scoring hits so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
+ private:
+  int hits_ = 0;
 };

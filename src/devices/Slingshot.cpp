@@ -41,6 +41,7 @@ void Slingshot::onContactEnter(const pl::engine::Contact& c) {
     rb->addVelocityChange(forward * (Slingshot_force * relativeVelocityMax));
   }
   if (Sfx_Hit && sound_) sound_->playOneShot(Sfx_Hit);
+  ++hits_;
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);
   if (Led_Renderer) Led_Renderer->Led_On_With_Timer(0.2f);

@@ -35,4 +35,10 @@ class Slingshot final : public pl::engine::Component {
 
   void onStart() override;
   void onContactEnter(const pl::engine::Contact& c) override;
+
+  /// Scoring hits so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
+ private:
+  int hits_ = 0;
 };

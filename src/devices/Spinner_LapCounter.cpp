@@ -20,6 +20,7 @@ void Spinner_LapCounter::onStart() {
 int Spinner_LapCounter::index_info() { return index; }
 
 void Spinner_LapCounter::onTriggerExit(const pl::engine::TriggerEvent&) {
+  ++hits_;
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   if (Sfx_Rotation && sound_) sound_->playOneShot(Sfx_Rotation);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);

@@ -27,4 +27,10 @@ class Spinner_LapCounter final : public pl::engine::Component {
 
   void onStart() override;
   void onTriggerExit(const pl::engine::TriggerEvent& e) override;
+
+  /// Scoring hits so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
+ private:
+  int hits_ = 0;
 };

@@ -15,29 +15,40 @@ PL_REGISTER_COMPONENT(Spinner_Trigger) { PL_FIELD(obj_Spinner); }
 
 namespace {
 constexpr float kRayLength = 10;
+// New balls appear at the plunger, far from any spinner: looking them up a
+// few times a second is soon enough, and saves walking the scene each frame.
+constexpr double kBallLookup = 0.25;
 }  // namespace
 
 void Spinner_Trigger::onStart() {
   if (obj_Spinner) spinner = obj_Spinner->getComponent<Spinner_Rotation>();
-  onFrame(0);
+  findBalls();
 }
 
 void Spinner_Trigger::onFrame(float) {
-  // The balls on the table, for the steps of the next frame (reusing the list's storage).
-  balls_.clear();
+  if (time().time >= nextLookup_) findBalls();
+}
+
+void Spinner_Trigger::findBalls() {
+  nextLookup_ = time().time + kBallLookup;
+  balls_.clear();  // keeps its storage
   scene().forEachObject([this](pl::engine::Object& o) {
-    if (o.compareTag("Ball")) balls_.emplace_back(&o);
+    if (!o.compareTag("Ball")) return;
+    NearBall b{&o, -1};
+    if (const auto* sphere = o.getComponent<pl::physics::SphereCollider>()) {
+      const pl::Vec3 s = o.transform().lossyScale();
+      b.radius = sphere->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) + 0.05f;
+    }
+    balls_.push_back(std::move(b));
   });
 }
 
 bool Spinner_Trigger::ballNearRay(pl::Vec3 origin, pl::Vec3 direction) const {
-  for (const auto& ref : balls_) {
-    const pl::engine::Object* ball = ref.get();
+  for (const NearBall& b : balls_) {
+    const pl::engine::Object* ball = b.ball.get();
     if (!ball) continue;
-    const auto* sphere = ball->getComponent<pl::physics::SphereCollider>();
-    if (!sphere) return true;  // a ball of another shape: always look
-    const pl::Vec3 s = ball->transform().lossyScale();
-    const float r = sphere->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) + 0.05f;
+    if (b.radius < 0) return true;  // a ball of another shape: always look
+    const float r = b.radius;
     const pl::Vec3 rel = ball->transform().position() - origin;
     const float along = pl::dot(rel, direction);
     if (along < -r || along > kRayLength + r) continue;

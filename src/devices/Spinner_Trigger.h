@@ -26,5 +26,11 @@ class Spinner_Trigger final : public pl::engine::Component {
   /// True when some ball may lie on the ray: a cheap test that skips casts which cannot find one.
   bool ballNearRay(pl::Vec3 origin, pl::Vec3 direction) const;
   bool rayFindsBall(pl::Vec3 origin, pl::Vec3 direction) const;
-  std::vector<pl::engine::Ref<pl::engine::Object>> balls_;  // refreshed every frame
+  void findBalls();
+  struct NearBall {
+    pl::engine::Ref<pl::engine::Object> ball;
+    float radius = -1;  // bound of its sphere (scale included); < 0: not a sphere, always cast
+  };
+  std::vector<NearBall> balls_;  // the balls on the table, looked up again every kBallLookup seconds
+  double nextLookup_ = 0;
 };

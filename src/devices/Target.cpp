@@ -62,6 +62,7 @@ void Target::onContactEnter(const pl::engine::Contact& c) {
   // The target drops before it reports, so a mission that counts the hit
   // sees it down (and may raise the bank at once).
   if (b_Drop_Target) Desactivate_Object();
+  ++hits_;
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   if (sound_ && !sound_->isPlaying() && Sfx_Hit) sound_->playOneShot(Sfx_Hit, 1);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);

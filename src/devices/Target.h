@@ -51,6 +51,10 @@ class Target final : public pl::engine::Component {
   void onFrame(float dt) override;
   void onContactEnter(const pl::engine::Contact& c) override;
 
+  /// Scoring hits so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
  private:
+  int hits_ = 0;
   void moveTo(float y, bool soundWhenFrom, float fromY, float volume);
 };

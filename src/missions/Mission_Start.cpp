@@ -134,34 +134,12 @@ ElementType Mission_Start::group2Type() const {
 void Mission_Start::Counter(int num) {
   if (b_Pause) return;
 
-  switch (group1Type()) {
-    case ElementType::Target: Part_1_Type_Target_Gpr1(num); break;
-    case ElementType::Rollover: Part_1_Type_Rollover_Gpr1(num); break;
-    case ElementType::Bumper: Part_1_Type_Bumper_Gpr1(num); break;
-    case ElementType::Spinner: Part_1_Type_Spinner_Gpr1(num); break;
-    case ElementType::Hole: Part_1_Type_Hole_Gpr1(num); break;
-    case ElementType::None: break;
-  }
-  // The hit that completes group 1 starts phase 2 in the same report.
-  switch (group2Type()) {
-    case ElementType::Target: Part_2_Type_Target_Gpr2(num); break;
-    case ElementType::Rollover: Part_2_Type_Rollover_Gpr2(num); break;
-    case ElementType::Bumper: Part_2_Type_Bumper_Gpr2(num); break;
-    case ElementType::Spinner: Part_2_Type_Spinner_Gpr2(num); break;
-    case ElementType::Hole: Part_2_Type_Hole_Gpr2(num); break;
-    case ElementType::None:
-      if ((obj_Grp_2.empty() || HowManyTime_Gpr2 == 0) && Step == HowManyTime_Gpr1) Step += 1;
-      break;
-  }
+  run(familyOf(group1Type()).part1, num);
+  // The hit that completes group 1 starts phase 2 in the same report ...
+  if (group2Type() != ElementType::None) run(familyOf(group2Type()).part2, num);
+  else if ((obj_Grp_2.empty() || HowManyTime_Gpr2 == 0) && Step == HowManyTime_Gpr1) Step += 1;
   // ... and a device of both groups then counts in group 2 as well.
-  switch (group2Type()) {
-    case ElementType::Target: Part_3_Type_Target_Gpr2(num); break;
-    case ElementType::Rollover: Part_3_Type_Rollover_Gpr2(num); break;
-    case ElementType::Bumper: Part_3_Type_Bumper_Gpr2(num); break;
-    case ElementType::Spinner: Part_3_Type_Spinner_Gpr2(num); break;
-    case ElementType::Hole: Part_3_Type_Hole_Gpr2(num); break;
-    case ElementType::None: break;
-  }
+  run(familyOf(group2Type()).part3, num);
 
   if (Step != HowManyTime_Gpr1 + HowManyTime_Gpr2 + 1) return;
   if (led_Mission_InProgress_) setProgressLamp(led_Mission_InProgress_, Led_Mission_InProgress_State, 0);
@@ -313,26 +291,38 @@ void Mission_Start::MissionTimer(int seconds) {
 
 void Mission_Start::F_InputGetButton() { _GetButton = true; }
 
-void Mission_Start::resetGroup1() {
-  switch (group1Type()) {
-    case ElementType::Target: Mission_Intialisation_Target_Gp1(); break;
-    case ElementType::Rollover: Mission_Intialisation_Rollover_Gp1(); break;
-    case ElementType::Bumper: Mission_Intialisation_Bumper_Gp1(); break;
-    case ElementType::Spinner: Mission_Intialisation_Spinner_Gp1(); break;
-    case ElementType::Hole: Mission_Intialisation_Hole_Gp1(); break;
-    case ElementType::None: break;
-  }
-}
+void Mission_Start::resetGroup1() { run(familyOf(group1Type()).reset1); }
+void Mission_Start::resetGroup2() { run(familyOf(group2Type()).reset2); }
 
-void Mission_Start::resetGroup2() {
-  switch (group2Type()) {
-    case ElementType::Target: Mission_Intialisation_Target_Gp2(); break;
-    case ElementType::Rollover: Mission_Intialisation_Rollover_Gp2(); break;
-    case ElementType::Bumper: Mission_Intialisation_Bumper_Gp2(); break;
-    case ElementType::Spinner: Mission_Intialisation_Spinner_Gp2(); break;
-    case ElementType::Hole: Mission_Intialisation_Hole_Gp2(); break;
+const Mission_Start::Family& Mission_Start::familyOf(ElementType type) {
+  using M = Mission_Start;
+  static const Family kNone{};
+  static const Family kFamilies[] = {
+      {&M::Part_1_Type_Target_Gpr1, &M::Part_2_Type_Target_Gpr2, &M::Part_3_Type_Target_Gpr2,
+       &M::Mission_Intialisation_Target_Gp1, &M::Mission_Intialisation_Target_Gp2, &M::Pause_Stop_Target_Gpr1,
+       &M::Pause_Stop_Target_Gpr2},
+      {&M::Part_1_Type_Rollover_Gpr1, &M::Part_2_Type_Rollover_Gpr2, &M::Part_3_Type_Rollover_Gpr2,
+       &M::Mission_Intialisation_Rollover_Gp1, &M::Mission_Intialisation_Rollover_Gp2, &M::Pause_Stop_Rollover_Gpr1,
+       &M::Pause_Stop_Rollover_Gpr2},
+      {&M::Part_1_Type_Bumper_Gpr1, &M::Part_2_Type_Bumper_Gpr2, &M::Part_3_Type_Bumper_Gpr2,
+       &M::Mission_Intialisation_Bumper_Gp1, &M::Mission_Intialisation_Bumper_Gp2, &M::Pause_Stop_Bumper_Gpr1,
+       &M::Pause_Stop_Bumper_Gpr2},
+      {&M::Part_1_Type_Spinner_Gpr1, &M::Part_2_Type_Spinner_Gpr2, &M::Part_3_Type_Spinner_Gpr2,
+       &M::Mission_Intialisation_Spinner_Gp1, &M::Mission_Intialisation_Spinner_Gp2, &M::Pause_Stop_Spinner_Gpr1,
+       &M::Pause_Stop_Spinner_Gpr2},
+      {&M::Part_1_Type_Hole_Gpr1, &M::Part_2_Type_Hole_Gpr2, &M::Part_3_Type_Hole_Gpr2,
+       &M::Mission_Intialisation_Hole_Gp1, &M::Mission_Intialisation_Hole_Gp2, &M::Pause_Stop_Hole_Gpr1,
+       &M::Pause_Stop_Hole_Gpr2},
+  };
+  switch (type) {
+    case ElementType::Target: return kFamilies[0];
+    case ElementType::Rollover: return kFamilies[1];
+    case ElementType::Bumper: return kFamilies[2];
+    case ElementType::Spinner: return kFamilies[3];
+    case ElementType::Hole: return kFamilies[4];
     case ElementType::None: break;
   }
+  return kNone;
 }
 
 void Mission_Start::resetPart1Lamp() {
@@ -519,10 +509,10 @@ ChangeSpriteRenderer* Mission_Start::lampAt(int p, std::string_view field) {
   return static_cast<std::size_t>(p) < Led_Renderer.size() ? Led_Renderer[static_cast<std::size_t>(p)].get() : nullptr;
 }
 
-int Mission_Start::lampState(int p, std::string_view field) {
+int Mission_Start::lampState(int p, std::string_view field, int missing) {
   if (!isLampPosition(p)) {
     lampAt(p, field);
-    return 0;
+    return missing;
   }
   return arr_led_State[static_cast<std::size_t>(p)];
 }

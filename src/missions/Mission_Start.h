@@ -307,6 +307,24 @@ class Mission_Start : public pl::engine::Component {
   using ElementType = pl::missions::ElementType;
   enum class Moment { Part1, Part2, Part3, Complete, Fail };
 
+  // The operations of one element type; a group of no type has none.
+  struct Family {
+    void (Mission_Start::*part1)(int);
+    void (Mission_Start::*part2)(int);
+    void (Mission_Start::*part3)(int);
+    void (Mission_Start::*reset1)();
+    void (Mission_Start::*reset2)();
+    void (Mission_Start::*pauseStop1)();
+    void (Mission_Start::*pauseStop2)();
+  };
+  static const Family& familyOf(ElementType type);
+  void run(void (Mission_Start::*op)(int), int num) {
+    if (op) (this->*op)(num);
+  }
+  void run(void (Mission_Start::*op)()) {
+    if (op) (this->*op)();
+  }
+
   ElementType group1Type() const;
   ElementType group2Type() const;
   int lampsOfGroup1() const { return static_cast<int>(obj_Grp_1_Leds.size()); }
@@ -318,7 +336,8 @@ class Mission_Start : public pl::engine::Component {
   // names the scene list the position comes from, for the fault message.
   bool isLampPosition(int p) const { return p >= 0 && p < static_cast<int>(arr_led_State.size()); }
   ChangeSpriteRenderer* lampAt(int p, std::string_view field);
-  int lampState(int p, std::string_view field);
+  /// The remembered state of lamp p; `missing` (logged) when the list has no such lamp.
+  int lampState(int p, std::string_view field, int missing = 0);
   void setLamp(int p, int state, std::string_view field);
   void showLamp(int p, bool lit, std::string_view field);
   void showLamp(const LampRef& lamp, bool lit);

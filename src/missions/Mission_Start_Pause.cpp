@@ -28,22 +28,9 @@ void Mission_Start::Pause_Stop() {
   if (!b_PauseMissionMode) return;
   tintDebugImage(obj_Gui_Debug, pl::Color{1, 1, 1, 1});
   b_Pause = false;
-  switch (group1Type()) {
-    case ElementType::Target: Pause_Stop_Target_Gpr1(); break;
-    case ElementType::Rollover: Pause_Stop_Rollover_Gpr1(); break;
-    case ElementType::Bumper: Pause_Stop_Bumper_Gpr1(); break;
-    case ElementType::Spinner: Pause_Stop_Spinner_Gpr1(); break;
-    case ElementType::Hole: Pause_Stop_Hole_Gpr1(); break;
-    case ElementType::None: break;
-  }
-  switch (group2Type()) {
-    case ElementType::Target: Pause_Stop_Target_Gpr2(); break;
-    case ElementType::Rollover: Pause_Stop_Rollover_Gpr2(); break;
-    case ElementType::Bumper: Pause_Stop_Bumper_Gpr2(); break;
-    case ElementType::Spinner: Pause_Stop_Spinner_Gpr2(); break;
-    case ElementType::Hole: Pause_Stop_Hole_Gpr2(); break;
-    case ElementType::None: break;
-  }
+  run(familyOf(group1Type()).pauseStop1);
+  run(familyOf(group2Type()).pauseStop2);
+  // The mission lamp once more, whatever the groups restored.
   restoreProgressLamp(led_Mission_InProgress_, Led_Mission_InProgress_State);
 }
 

@@ -69,7 +69,8 @@ void Mission_Start::Part_1_Type_Rollover_Gpr1(int num) {
         return;
       }
     }
-    if (Rollover_Type3_Grp_1 && matches && lampState(i, "obj_Grp_1_Leds") == 0) {
+    // A lane without a lamp reads as lit: it could never be marked as passed.
+    if (Rollover_Type3_Grp_1 && matches && lampState(i, "obj_Grp_1_Leds", 1) == 0) {
       setLamp(i, 1, "obj_Grp_1_Leds");
       return count();
     }

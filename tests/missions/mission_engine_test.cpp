@@ -22,15 +22,9 @@ using pl::test::MissionSpec;
 using pl::test::namesOf;
 using pl::engine::Object;
 
-// Feedback numbers default to 0 (lamp show 0 at every step); these tests watch lamps and texts alone.
-constexpr const char* kQuiet = R"(, "LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part2": -1, "LED_Anim_Num_Part3": -1,
-  "LED_Anim_Num_Complete": -1, "LED_Anim_Num_Fail": -1)";
+using pl::test::kQuiet;
 
-class MissionEngineTest : public pl::test::MissionFixture {
- protected:
-  Target& target(const std::string& name) { return *object(name).getComponent<Target>(); }
-  bool up(const std::string& name) { return target(name).target == target(name).ActivatePosY; }
-};
+class MissionEngineTest : public pl::test::MissionFixture {};
 
 // Three drop targets in any order, then two in order; the mission's progress lamps.
 TEST_F(MissionEngineTest, TargetMissionRunsBothPhasesAndPaysItsPointsOnTheLastHit) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/Target.h"
 #include "devices/hit_report.h"
 #include "game/Manager_Game.h"
 #include "lights/ChangeSpriteRenderer.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/type_registry.h"
 #include "platform/ui/text.h"
+#include "devices/device_fixture.h"
 #include "support/scene_fixture.h"
 
 namespace pl::test {
@@ -133,8 +135,15 @@ inline std::vector<std::string> namesOf(const std::vector<DeviceSpec>& devices) 
   return out;
 }
 
-class MissionFixture : public SceneFixture {
+/// Feedback numbers default to 0 (lamp show 0 at every step); tests that watch lamps and texts alone add these.
+inline constexpr const char* kQuiet = R"(, "LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part2": -1,
+  "LED_Anim_Num_Part3": -1, "LED_Anim_Num_Complete": -1, "LED_Anim_Num_Fail": -1)";
+
+class MissionFixture : public DeviceFixture {
  protected:
+  Target& target(const std::string& name) { return *object(name).getComponent<Target>(); }
+  /// The target is up or rising.
+  bool up(const std::string& name) { return target(name).isUp(); }
   /// Loads the table, runs the first frame, starts a game and lets its start text pass.
   void open(const std::vector<MissionSpec>& missions, const std::vector<DeviceSpec>& devices,
             const std::string& extraObjects = "", const std::string& managerFields = "") {
@@ -146,8 +155,10 @@ class MissionFixture : public SceneFixture {
   Manager_Game& manager() { return *object("Manager_Game").getComponent<Manager_Game>(); }
   Mission_Start& mission(const std::string& name = "M") { return *object(name).getComponent<Mission_Start>(); }
   /// The device's own hit report: its functionToCall with its index to every object of its Parent_Manager.
+  /// A drop target first drops, as it does when the ball hits it.
   void hit(const std::string& device) {
     engine::Object& o = object(device);
+    if (auto* t = o.getComponent<Target>(); t && t->b_Drop_Target) t->Desactivate_Object();
     for (const auto& c : o.components()) {
       const auto* receivers = c->type().fieldValue<std::vector<engine::Ref<engine::Object>>>(*c, "Parent_Manager");
       const int* index = c->type().fieldValue<int>(*c, "index");
@@ -164,6 +175,19 @@ class MissionFixture : public SceneFixture {
   std::string line(const char* name) { return object(name).getComponent<ui::Text>()->getText(); }
   std::string lcd() { return line("txt_Score"); }
   std::string timerLine() { return line("txt_Timer"); }
+  /// Presses and lets go of `key` within the next frame and runs that frame.
+  void tap(std::string_view key) {
+    keyDown(key);
+    keyUp(key);
+    frames(1);
+  }
+  /// A finger that touches the screen at `p` (pixels from the bottom-left) for one frame.
+  void touchAt(Vec2 p) {
+    touch(input::InputEvent::Type::TouchDown, 1, p);
+    frames(1);
+    touch(input::InputEvent::Type::TouchUp, 1, p);
+    frames(1);
+  }
 };
 
 }  // namespace pl::test
