@@ -12,8 +12,8 @@
 #include "devices/Spring_Launcher.h"
 #include "devices/Target.h"
 #include "game/Manager_Game.h"
-#include "lights/ChangeSpriteRenderer.h"
 #include "game/Manager_Input_Setting.h"
+#include "lights/ChangeSpriteRenderer.h"
 #include "missions/Mission_Start.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
@@ -37,9 +37,10 @@ constexpr double kMaxPull = 0.75;
 constexpr double kPlungerRest = 1.0;    // after a release, before the next pull (a weak shot rolls back)
 constexpr double kFlipHold = 0.28;       // how long a flip is held
 constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
-constexpr float kMissChance = 0.2f;     // share of balls the player lets pass a flipper
+constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper (a novice: balls last ~30 s)
 constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
+constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming (about the bat's stroke)
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
 
 using ComponentRefs = std::vector<pl::engine::Ref<pl::engine::Component>>;
@@ -237,8 +238,9 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
   }
 }
 
-// Flips a flipper when a ball is over its bat, within reach, and not moving
-// away up the table fast; holds it briefly, then lets the bat fall.
+// Flips a flipper when a ball is over its bat or about to be (within the
+// bat's stroke time), within reach, and not moving away up the table fast;
+// holds it briefly, then lets the bat fall.
 void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   const Manager_Input_Setting* bindings = bindings_.get();
   bool want[3] = {false, false, false};
@@ -250,11 +252,19 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
       Object* ball = b.object.get();
       if (!ball) continue;
       // In the bat's frame at rest the bat runs along +x from its pivot.
-      const Vec3 p = bat.inverseTransformPoint(ball->transform().position());
       const auto* rb = ball->getComponent<pl::physics::RigidBody>();
-      const Vec3 v = rb && table_ ? table_->transform().inverseTransformDirection(rb->velocity()) : Vec3{};
+      const Vec3 vw = rb ? rb->velocity() : Vec3{};
+      const Vec3 v = table_ ? table_->transform().inverseTransformDirection(vw) : Vec3{};
       const bool movingUp = v.z > 2.0f;
-      if (p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove && !movingUp) {
+      // Where the ball is now and where it will be over the next moments: a
+      // fast ball crosses the bat between two looks.
+      bool over = false;
+      Vec3 p{};
+      for (int k = 0; k <= 4 && !over; ++k) {
+        p = bat.inverseTransformPoint(ball->transform().position() + vw * (kLead * static_cast<float>(k) / 4.0f));
+        over = p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove;
+      }
+      if (over && !movingUp) {
         if (flippers->b_Flipper_Left) want[kLeft] = true;
         if (flippers->b_Flipper_Right) want[kRight] = true;
       }

@@ -6,14 +6,14 @@
 // light source that lights the playfield around it. Missions, lamp group
 // players, the game manager and devices decide when it is lit.
 
+#include <string>
+
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/render/light_component.h"
 #include "platform/render/mesh_renderer.h"
-
-#include <string>
 
 class LedSwitchOff;
 

@@ -334,7 +334,7 @@ Image paintPlayfield() {
   for (P2 c : {P2{-2.31f, 0.45f}, P2{1.95f, 0.45f}}) f.polygon(arrowShape(c, 0.7f), kMagenta, 0.75f, 0.02f);
 
   // Pop bumpers: a soft glow under each; the drop target bank's slot.
-  for (P2 c : {P2{-1.26f, 3.05f}, P2{0.84f, 3.05f}, P2{kXc, 2.2f}}) {
+  for (P2 c : {P2{kXc - 0.6f, 3.15f}, P2{kXc + 0.6f, 3.15f}, P2{kXc, 2.3f}}) {
     f.glow(c, 0.75f, Col{1.0f, 0.45f, 0.2f}, 0.3f);
     f.ring(c, 0.42f, 0.45f, kYellow, 0.8f);
   }
@@ -375,7 +375,8 @@ Image paintPlayfield() {
   bold.draw(f, "ORBIT", {1.95f, 0.02f}, 0.08f, kWhite, 0.9f);
   bold.draw(f, "SPINNER", {-2.31f, 1.15f}, 0.06f, kWhite, 0.85f);
   bold.draw(f, "MULTIBALL", {-1.6f, 0.45f}, 0.09f, kWhite, 0.9f);
-  for (int i = 0; i < 3; ++i) bold.draw(f, std::string(1, "123"[i]), {kXc + 0.6f * static_cast<float>(i - 1), 3.72f}, 0.12f, kWhite, 0.9f);
+  // Top-lane numbers above their lamps, under the arch: the camera sees both over the bumpers.
+  for (int i = 0; i < 3; ++i) bold.draw(f, std::string(1, "123"[i]), {kXc + 0.6f * static_cast<float>(i - 1), 4.98f}, 0.1f, kWhite, 0.9f);
   // "SHOOT" down the right half of the plunger lane, one letter under the
   // other, where the lane wall does not hide it from the table's camera.
   for (int i = 0; i < 5; ++i) bold.draw(f, std::string(1, "SHOOT"[i]), {2.5f, -1.75f - 0.17f * static_cast<float>(i)}, 0.11f, kWhite, 0.85f);
@@ -543,6 +544,30 @@ Image paintWood() {
   return cv.toImage();
 }
 
+// Wood for rails and cabinet boards: the grain runs along the image (u) with
+// no plank joints, and the left and right edges meet, so a long rail shows
+// one continuous board.
+Image paintWoodRail() {
+  constexpr int W = 512, H = 128;
+  Canvas cv(W, H);
+  const auto grainAt = [](float fx, float fy) {
+    const float warp = fbm(fx * 0.004f, fy * 0.01f, 61) * 30;
+    const float grain = 0.5f + 0.5f * std::sin((fy + warp) * 0.5f);
+    const float fine = fbm(fx * 0.02f, fy * 0.3f, 67);
+    return clamp01(0.35f * grain + 0.65f * fine);
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float t = fx / W;  // blend towards the copy one period to the left: the edges meet
+      const float g = grainAt(fx, fy) * (1 - t) + grainAt(fx - W, fy) * t;
+      const Col c = mix(Col{0.3f, 0.16f, 0.07f}, Col{0.55f, 0.32f, 0.15f}, g) * 0.95f;
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 1;
+    }
+  return cv.toImage();
+}
+
 Image paintMetal() {
   constexpr int N = 256;
   Canvas cv(N, N);
@@ -592,9 +617,9 @@ const std::vector<Insert>& cometInserts() {
       {"Lamp_Arrow_Left", -2.31f, 0.5f, true, 1.0f, 0.3f, 0.9f},
       {"Lamp_Arrow_Right", 1.95f, 0.5f, true, 1.0f, 0.3f, 0.9f},
       {"Lamp_Kicker", -1.6f, 0.75f, false, 0.9f, 0.3f, 1.0f},
-      {"Lamp_TopLane_1", kXc - 0.6f, 4.0f, false, 0.3f, 1.0f, 0.4f, 0.12f},
-      {"Lamp_TopLane_2", kXc, 4.0f, false, 0.3f, 1.0f, 0.4f, 0.12f},
-      {"Lamp_TopLane_3", kXc + 0.6f, 4.0f, false, 0.3f, 1.0f, 0.4f, 0.12f},
+      {"Lamp_TopLane_1", kXc - 0.6f, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
+      {"Lamp_TopLane_2", kXc, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
+      {"Lamp_TopLane_3", kXc + 0.6f, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
       {"Lamp_Outlane_Left", -2.415f, -2.7f, false, 1.0f, 0.25f, 0.2f, 0.1f},
       {"Lamp_Inlane_Left", -2.02f, -2.7f, false, 0.2f, 0.9f, 1.0f, 0.1f},
       {"Lamp_Inlane_Right", 1.6f, -2.7f, false, 0.2f, 0.9f, 1.0f, 0.1f},
@@ -613,7 +638,8 @@ const std::vector<TextureDef>& catalogue() {
       {"comet_playfield.png", paintPlayfield},       {"insert_round_on.png", paintRoundOn}, {"insert_round_off.png", paintRoundOff},
       {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
       {"wood.png", paintWood},                 {"metal.png", paintMetal},             {"sling_plastic.png", paintSlingPlastic},
-      {"comet_apron.png", paintApron},         {"bumper_cap.png", paintBumperCap},
+      {"comet_apron.png", paintApron},         {"bumper_cap.png", paintBumperCap},    {"wood_rail.png", paintWoodRail},
+      {"icon.png", paintIcon},
   };
   return defs;
 }
