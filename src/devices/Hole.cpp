@@ -110,6 +110,7 @@ void Hole::onContactEnter(const pl::engine::Contact& c) {
   body->teleport(transform().position(), pl::Quat::identity());
   if (sound_ && !sound_->isPlaying() && Sfx_Load_Ball) sound_->playOneShot(Sfx_Load_Ball, 1);
   b_Part_1 = false;
+  ++hits_;
   if (led_Renderer) led_Renderer->F_ChangeSprite_Off();
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);

@@ -80,6 +80,9 @@ class Hole final : public pl::engine::Component {
   void onFrame(float dt) override;
   void onContactEnter(const pl::engine::Contact& c) override;
 
+  /// Balls caught so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
  private:
   pl::engine::Routine I_Ball_AddForceExplosion();
   void shoot();
@@ -90,4 +93,5 @@ class Hole final : public pl::engine::Component {
   void moveBallTowards(pl::Vec3 to, float maxDistance);
   void tellBall(bool inHole);
   pl::engine::RoutineHandle boxRoutine_;
+  int hits_ = 0;
 };

@@ -24,6 +24,7 @@ void switchMech::onStart() {
 
 void switchMech::onContactEnter(const pl::engine::Contact& c) {
   if (!c.other || !c.other->compareTag("Ball")) return;
+  ++hits_;
   pl::devices::sendHitReport(Parent_Manager, functionToCall, index);
   if (sound_ && !sound_->isPlaying() && Sfx_Hit) sound_->playOneShot(Sfx_Hit, 1);
   pl::devices::scoreHit(obj_Game_Manager ? gameManager.get() : nullptr, Points);

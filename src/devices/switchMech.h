@@ -29,4 +29,10 @@ class switchMech final : public pl::engine::Component {
   void onCreate() override;
   void onStart() override;
   void onContactEnter(const pl::engine::Contact& c) override;
+
+  /// Touches so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
+ private:
+  int hits_ = 0;
 };

@@ -169,6 +169,7 @@ TEST_F(HoleTest, CatchesSinksHoldsLiftsOutAndShoots) {
   EXPECT_LE(off, 6);
   EXPECT_TRUE(idleAndReady());
   EXPECT_EQ(mission().ints.size(), 1u) << "one catch, one report";
+  EXPECT_EQ(hole().hits(), 1);
 }
 
 TEST_F(HoleTest, ShotStrengthAndSound) {
@@ -243,6 +244,7 @@ TEST_F(HoleTest, AnOccupiedHoleIgnoresASecondBall) {
   EXPECT_EQ(manager().player_Score, 5000);
   EXPECT_FALSE(body(second).kinematic());
   EXPECT_FALSE(second.getComponent<Ball>()->b_OnHole);
+  EXPECT_EQ(hole().hits(), 1);
 }
 
 TEST_F(HoleTest, GamePauseFreezesEveryPhase) {

@@ -89,6 +89,7 @@ TEST_F(LanePartsTest, SwitchReportsThenScoresEachTouch) {
   stepSeconds(0.3);
   EXPECT_EQ(comp<test::MessageLog>("Mission").ints, (std::vector<int>{6, 6}));
   EXPECT_EQ(manager().player_Score, 2000);
+  EXPECT_EQ(comp<switchMech>("Switch").hits(), 2);
 }
 
 TEST_F(LanePartsTest, SlidingPartOpensAtCloseSpeedAndClosesAtOpenSpeed) {
