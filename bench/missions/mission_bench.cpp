@@ -53,7 +53,8 @@ std::string tableJson(const std::vector<Device>& devices, const std::vector<Miss
   std::string texts;
   for (int i = 0; i < 17; ++i) texts += (i ? ", \"T" : "\"T") + std::to_string(i) + "\"";
   std::string j = R"({"templates": {"Ball": {"name": "Ball", "tag": "Ball"}}, "objects": [
-    {"name": "Manager_Game", "components": [{"type": "Manager_Game", "ball": "Ball", "Txt_Game": [)" + texts +
+    {"name": "Manager_Game", "components": [{"type": "Manager_Game", "ball": "Ball", "Txt_Game": [)" +
+                  texts +
                   R"(]}, {"type": "Manager_Input_Setting"}]},
     {"name": "txt_Score", "components": [{"type": "Text"}]}, {"name": "txt_Ball", "components": [{"type": "Text"}]},
     {"name": "txt_Timer", "components": [{"type": "Text"}]}, {"name": "Plunger_Spawn"})";
@@ -66,10 +67,12 @@ std::string tableJson(const std::vector<Device>& devices, const std::vector<Miss
     for (std::size_t k = 0; k < ms.g1.devices.size(); ++k) l1.push_back(name + "_L1_" + std::to_string(k));
     for (std::size_t k = 0; k < ms.g2.devices.size(); ++k) l2.push_back(name + "_L2_" + std::to_string(k));
     j += R"(, {"name": ")" + name + R"(", "tag": "Missions", "components": [{"type": "Mission_Start",
-      "Mission_Txt_name": ")" + name + R"(", "obj_Grp_1": )" + list(ms.g1.devices) + ", \"obj_Grp_2\": " +
-         list(ms.g2.devices) + ", \"obj_Grp_1_Leds\": " + list(l1) + ", \"obj_Grp_2_Leds\": " + list(l2) +
-         flags(1, ms.g1.flag) + flags(2, ms.g2.flag) + ms.g1.mode + ms.g2.mode + ms.fields + R"(},
-      {"type": "MissionIndex", "mission_Index": )" + std::to_string(m) + R"(}, {"type": "Pause_Mission"},
+      "Mission_Txt_name": ")" +
+         name + R"(", "obj_Grp_1": )" + list(ms.g1.devices) + ", \"obj_Grp_2\": " + list(ms.g2.devices) +
+         ", \"obj_Grp_1_Leds\": " + list(l1) + ", \"obj_Grp_2_Leds\": " + list(l2) + flags(1, ms.g1.flag) +
+         flags(2, ms.g2.flag) + ms.g1.mode + ms.g2.mode + ms.fields + R"(},
+      {"type": "MissionIndex", "mission_Index": )" +
+         std::to_string(m) + R"(}, {"type": "Pause_Mission"},
       {"type": "Manager_Led_Animation"}, {"type": "AudioSource"}]})";
     for (const auto& l : l1) j += R"(, {"name": ")" + l + R"(", "components": [{"type": "ChangeSpriteRenderer"}]})";
     for (const auto& l : l2) j += R"(, {"name": ")" + l + R"(", "components": [{"type": "ChangeSpriteRenderer"}]})";
@@ -89,21 +92,27 @@ void BM_HitReportThroughEightMissions(benchmark::State& state) {
   devices.push_back({"S0", "Spinner_LapCounter", 16});
   const std::string quietShows = R"(, "LED_Anim_Num_Part1": -1, "LED_Anim_Num_Part3": -1)";
   const std::vector<Mission> missions = {
-      {{"Target", {"T0", "T1", "T2"}, ""}, {"Bumper", {"B0", "B1", "B2"}, ""},
+      {{"Target", {"T0", "T1", "T2"}, ""},
+       {"Bumper", {"B0", "B1", "B2"}, ""},
        R"(, "HowManyTime_Gpr2": 5, "b_Mission_Timer": true, "Multiplier": true)" + quietShows},
       {{"Target", {"T3", "T4", "T5"}, R"(, "Target_No_Order_Grp_1": false, "Target_Order_Grp_1": true)"},
        {"Rollover", {"R0", "R1", "R2"}, R"(, "Rollover_Order_Grp_2": true)"},
        R"(, "HowManyTime_Gpr2": 4, "b_PauseMissionMode": false)" + quietShows},
       {{"Rollover", {"R3", "R4", "R5"}, R"(, "Rollover_Type3_Grp_1": true, "SpecificText": true)"},
-       {"Spinner", {"S0"}, ""}, R"(, "HowManyTime_Gpr2": 10, "ExtraBall": true)" + quietShows},
-      {{"Bumper", {"B0", "B1", "B2"}, ""}, {"Target", {"T0", "T1", "T2"}, ""},
+       {"Spinner", {"S0"}, ""},
+       R"(, "HowManyTime_Gpr2": 10, "ExtraBall": true)" + quietShows},
+      {{"Bumper", {"B0", "B1", "B2"}, ""},
+       {"Target", {"T0", "T1", "T2"}, ""},
        R"(, "HowManyTime_Gpr1": 10, "b_PauseMissionMode": false, "b_Mission_Multi_Timer": true)" + quietShows},
-      {{"Rollover", {"R0", "R1", "R2"}, R"(, "Rollover_No_Order_Grp_1": true)"}, {"Bumper", {"B1"}, ""},
+      {{"Rollover", {"R0", "R1", "R2"}, R"(, "Rollover_No_Order_Grp_1": true)"},
+       {"Bumper", {"B1"}, ""},
        R"(, "HowManyTime_Gpr1": 6, "HowManyTime_Gpr2": 3, "BallSaver": true)" + quietShows},
-      {{"Spinner", {"S0"}, ""}, {"Target", {"T3", "T4", "T5"}, R"(, "Target_No_Order_Grp_2": false, "Target_Order_Grp_2": true)"},
+      {{"Spinner", {"S0"}, ""},
+       {"Target", {"T3", "T4", "T5"}, R"(, "Target_No_Order_Grp_2": false, "Target_Order_Grp_2": true)"},
        R"(, "HowManyTime_Gpr1": 20, "b_PauseMissionMode": false)" + quietShows},
       {{"Bumper", {"B0"}, ""}, {"", {}, ""}, R"(, "HowManyTime_Gpr1": 3, "Random_Bonus": true)" + quietShows},
-      {{"Rollover", {"R3", "R4", "R5"}, R"(, "Rollover_Order_Grp_1": true)"}, {"Spinner", {"S0"}, ""},
+      {{"Rollover", {"R3", "R4", "R5"}, R"(, "Rollover_Order_Grp_1": true)"},
+       {"Spinner", {"S0"}, ""},
        R"(, "HowManyTime_Gpr1": 6, "HowManyTime_Gpr2": 5, "KickBack": true)" + quietShows},
   };
 
@@ -132,7 +141,8 @@ void BM_HitReportThroughEightMissions(benchmark::State& state) {
   for (const Device& d : devices) {
     pl::engine::Object* o = scene.find(d.name);
     for (const auto& c : o->components()) {
-      const auto* receivers = c->type().fieldValue<std::vector<pl::engine::Ref<pl::engine::Object>>>(*c, "Parent_Manager");
+      const auto* receivers =
+          c->type().fieldValue<std::vector<pl::engine::Ref<pl::engine::Object>>>(*c, "Parent_Manager");
       if (receivers) senders.push_back({receivers, d.index});
     }
   }

@@ -67,28 +67,48 @@ void Mission_Start::onStart() {
   if (!obj_Door_Kickback.empty()) {
     collect(obj_Door_Kickback, Kickback_Door, "obj_Door_Kickback");
     Kickback_Led.clear();
-    for (const ObjectRef& o : obj_Led_Kickback) Kickback_Led.emplace_back(o ? o->getComponent<ChangeSpriteRenderer>() : nullptr);
+    for (const ObjectRef& o : obj_Led_Kickback)
+      Kickback_Led.emplace_back(o ? o->getComponent<ChangeSpriteRenderer>() : nullptr);
   }
 
   if (PlayfieldAnimation) playfieldAnimation = PlayfieldAnimation->getComponent<::Toys>();
 
   switch (group1Type()) {
-    case ElementType::Target: F_First_Target_Grp1(); break;
+    case ElementType::Target:
+      F_First_Target_Grp1();
+      break;
     case ElementType::Rollover:
       collect(obj_Grp_1, Rollover_Grp_1, "obj_Grp_1");
       if (Rollover_Type3_Grp_1) HowManyTime_Gpr1 = devicesOfGroup1();
       break;
-    case ElementType::Bumper: F_First_Bumper_Grp1(); break;
-    case ElementType::Spinner: F_First_Spinner_Grp1(); break;
-    case ElementType::Hole: F_First_Hole_Grp1(); break;
-    case ElementType::None: break;
+    case ElementType::Bumper:
+      F_First_Bumper_Grp1();
+      break;
+    case ElementType::Spinner:
+      F_First_Spinner_Grp1();
+      break;
+    case ElementType::Hole:
+      F_First_Hole_Grp1();
+      break;
+    case ElementType::None:
+      break;
   }
   switch (group2Type()) {
-    case ElementType::Target: F_First_Target_Grp2(); break;
-    case ElementType::Rollover: collect(obj_Grp_2, Rollover_Grp_2, "obj_Grp_2"); break;
-    case ElementType::Bumper: F_First_Bumper_Grp2(); break;
-    case ElementType::Spinner: F_First_Spinner_Grp2(); break;
-    case ElementType::Hole: F_First_Hole_Grp2(); break;
+    case ElementType::Target:
+      F_First_Target_Grp2();
+      break;
+    case ElementType::Rollover:
+      collect(obj_Grp_2, Rollover_Grp_2, "obj_Grp_2");
+      break;
+    case ElementType::Bumper:
+      F_First_Bumper_Grp2();
+      break;
+    case ElementType::Spinner:
+      F_First_Spinner_Grp2();
+      break;
+    case ElementType::Hole:
+      F_First_Hole_Grp2();
+      break;
     case ElementType::None:
       // A mission without a second group completes on the hit that finishes
       // the first; its count would otherwise ask for hits nothing can give.
@@ -119,7 +139,9 @@ void Mission_Start::onStart() {
   if (Mission_Txt.empty()) newTxtArray();
 }
 
-void Mission_Start::newTxtArray() { Mission_Txt.assign(pl::missions::kDefaultMissionTexts.begin(), pl::missions::kDefaultMissionTexts.end()); }
+void Mission_Start::newTxtArray() {
+  Mission_Txt.assign(pl::missions::kDefaultMissionTexts.begin(), pl::missions::kDefaultMissionTexts.end());
+}
 
 ElementType Mission_Start::group1Type() const {
   return pl::missions::elementType(Grp_1_Target, Grp_1_Rollover, Grp_1_Bumper, Grp_1_Spinner, Grp_1_Hole);
@@ -315,12 +337,18 @@ const Mission_Start::Family& Mission_Start::familyOf(ElementType type) {
        &M::Pause_Stop_Hole_Gpr2},
   };
   switch (type) {
-    case ElementType::Target: return kFamilies[0];
-    case ElementType::Rollover: return kFamilies[1];
-    case ElementType::Bumper: return kFamilies[2];
-    case ElementType::Spinner: return kFamilies[3];
-    case ElementType::Hole: return kFamilies[4];
-    case ElementType::None: break;
+    case ElementType::Target:
+      return kFamilies[0];
+    case ElementType::Rollover:
+      return kFamilies[1];
+    case ElementType::Bumper:
+      return kFamilies[2];
+    case ElementType::Spinner:
+      return kFamilies[3];
+    case ElementType::Hole:
+      return kFamilies[4];
+    case ElementType::None:
+      break;
   }
   return kNone;
 }
@@ -470,14 +498,16 @@ void Mission_Start::rotateLetterLamps(bool right) {
   LedTmp.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
   for (int k = 0; k < n; ++k)
     LedTmp[static_cast<std::size_t>(k)] = lampState(right ? (k + n - 1) % n : (k + 1) % n, "obj_Grp_1_Leds");
-  for (int k = 0; k < n && isLampPosition(k); ++k) arr_led_State[static_cast<std::size_t>(k)] = LedTmp[static_cast<std::size_t>(k)];
+  for (int k = 0; k < n && isLampPosition(k); ++k)
+    arr_led_State[static_cast<std::size_t>(k)] = LedTmp[static_cast<std::size_t>(k)];
   F_LedState();
 }
 
 // ---------------------------------------------------------------- texts
 
 bool Mission_Start::hasText(int slot) const {
-  return slot >= 0 && slot < static_cast<int>(Mission_Txt.size()) && !Mission_Txt[static_cast<std::size_t>(slot)].empty();
+  return slot >= 0 && slot < static_cast<int>(Mission_Txt.size()) &&
+         !Mission_Txt[static_cast<std::size_t>(slot)].empty();
 }
 
 void Mission_Start::show(const std::string& message, float seconds) {

@@ -69,8 +69,7 @@ void Mission_Start::F_Random_Bonus() {
       Mission_Complete();
       const int m = gameManager ? gameManager->multiplier : 1;
       slot = m <= 10 ? kTxtMultiplier : kTxtSuperBonus;
-      if (hasText(slot))
-        prize = text(slot) + std::to_string(m <= 10 ? m : gameManager->Mulitplier_SuperBonus);
+      if (hasText(slot)) prize = text(slot) + std::to_string(m <= 10 ? m : gameManager->Mulitplier_SuperBonus);
       break;
     }
     default:
@@ -101,11 +100,16 @@ void Mission_Start::feedback(Moment moment) {
   };
   const Numbers n = [&]() -> Numbers {
     switch (moment) {
-      case Moment::Part1: return {LCD_AnimNumPart1, LED_Anim_Num_Part1, PF_AnimNumPart1, &sfx_Part1};
-      case Moment::Part2: return {LCD_AnimNumPart2, LED_Anim_Num_Part2, PF_AnimNumPart2, &sfx_Part2};
-      case Moment::Part3: return {LCD_AnimNumPart3, LED_Anim_Num_Part3, PF_AnimNumPart3, &sfx_Part3};
-      case Moment::Complete: return {LCD_AnimNumComplete, LED_Anim_Num_Complete, PF_AnimNumComplete, &sfx_Complete};
-      case Moment::Fail: break;
+      case Moment::Part1:
+        return {LCD_AnimNumPart1, LED_Anim_Num_Part1, PF_AnimNumPart1, &sfx_Part1};
+      case Moment::Part2:
+        return {LCD_AnimNumPart2, LED_Anim_Num_Part2, PF_AnimNumPart2, &sfx_Part2};
+      case Moment::Part3:
+        return {LCD_AnimNumPart3, LED_Anim_Num_Part3, PF_AnimNumPart3, &sfx_Part3};
+      case Moment::Complete:
+        return {LCD_AnimNumComplete, LED_Anim_Num_Complete, PF_AnimNumComplete, &sfx_Complete};
+      case Moment::Fail:
+        break;
     }
     return {LCD_AnimNumFail, LED_Anim_Num_Fail, PF_AnimNumFail, &sfx_Fail};
   }();
@@ -113,7 +117,8 @@ void Mission_Start::feedback(Moment moment) {
   if (n.lcd != -1 && n.lcd >= 0 && n.lcd < static_cast<int>(obj_Anim_On_Led_Display.size()))
     Play_LCD_Screen_Animation(n.lcd);
   if (n.leds != -1 && gameManager) gameManager->PlayMultiLeds(n.leds);
-  if (PlayfieldAnimation && n.playfield != -1 && playfieldAnimation) playfieldAnimation->PlayAnimationNumber(n.playfield);
+  if (PlayfieldAnimation && n.playfield != -1 && playfieldAnimation)
+    playfieldAnimation->PlayAnimationNumber(n.playfield);
   if (moment == Moment::Complete) {
     if (AnimNums.size() < Toys.size())
       fault("AnimNums", "has " + std::to_string(AnimNums.size()) + " numbers for " + std::to_string(Toys.size()) +
@@ -130,9 +135,10 @@ void Mission_Start::feedback(Moment moment) {
 
 void Mission_Start::Play_LCD_Screen_Animation(int num) {
   for (Object* o : scene().findAllWithTag("Led_animation")) scene().destroy(*o);
-  if (num < 0 || num >= static_cast<int>(obj_Anim_On_Led_Display.size()) || !obj_Anim_On_Led_Display[static_cast<std::size_t>(num)]) {
-    fault("obj_Anim_On_Led_Display", "has no LCD animation " + std::to_string(num) +
-                                         "; add the template or change the LCD animation number");
+  if (num < 0 || num >= static_cast<int>(obj_Anim_On_Led_Display.size()) ||
+      !obj_Anim_On_Led_Display[static_cast<std::size_t>(num)]) {
+    fault("obj_Anim_On_Led_Display",
+          "has no LCD animation " + std::to_string(num) + "; add the template or change the LCD animation number");
     return;
   }
   Object* copy = scene().instantiate(obj_Anim_On_Led_Display[static_cast<std::size_t>(num)]);

@@ -157,7 +157,8 @@ void Mission_Start::Txt_Rollover_type_3() {
   const std::vector<std::string_view> word = codePoints(text(pl::missions::kTxtWord));
   if (static_cast<int>(word.size()) < letters)
     fault("Mission_Txt", "slot 11 (the letter word) has " + std::to_string(word.size()) + " letters for " +
-                             std::to_string(letters) + " lanes; the missing letters show nothing, give one letter per lane");
+                             std::to_string(letters) +
+                             " lanes; the missing letters show nothing, give one letter per lane");
   std::string built;
   for (int k = 0; k < letters && k < static_cast<int>(word.size()); ++k) {
     built += lampState(k, "obj_Grp_1_Leds") != 0 ? kLitLetter : kDimLetter;

@@ -42,10 +42,10 @@ class MissionCheck {
       add("carries a Mission_Start but is not tagged \"Missions\"; the game manager neither resets nor pauses it, "
           "tag it \"Missions\"");
     checkTypes();
-    const ElementType t1 = elementType(m_.Grp_1_Target, m_.Grp_1_Rollover, m_.Grp_1_Bumper, m_.Grp_1_Spinner,
-                                       m_.Grp_1_Hole);
-    const ElementType t2 = elementType(m_.Grp_2_Target, m_.Grp_2_Rollover, m_.Grp_2_Bumper, m_.Grp_2_Spinner,
-                                       m_.Grp_2_Hole);
+    const ElementType t1 =
+        elementType(m_.Grp_1_Target, m_.Grp_1_Rollover, m_.Grp_1_Bumper, m_.Grp_1_Spinner, m_.Grp_1_Hole);
+    const ElementType t2 =
+        elementType(m_.Grp_2_Target, m_.Grp_2_Rollover, m_.Grp_2_Bumper, m_.Grp_2_Spinner, m_.Grp_2_Hole);
     checkDevices("obj_Grp_1", m_.obj_Grp_1, t1);
     checkDevices("obj_Grp_2", m_.obj_Grp_2, t2);
     checkLamps("obj_Grp_1_Leds", m_.obj_Grp_1_Leds);
@@ -70,11 +70,15 @@ class MissionCheck {
             "); only the first of Target, Rollover, Bumper, Spinner, Hole counts, clear the others (Grp_1_Target and "
             "Grp_2_Target are set by default)");
     };
-    several("group 1", {{"Grp_1_Target", m_.Grp_1_Target}, {"Grp_1_Rollover", m_.Grp_1_Rollover},
-                        {"Grp_1_Bumper", m_.Grp_1_Bumper}, {"Grp_1_Spinner", m_.Grp_1_Spinner},
+    several("group 1", {{"Grp_1_Target", m_.Grp_1_Target},
+                        {"Grp_1_Rollover", m_.Grp_1_Rollover},
+                        {"Grp_1_Bumper", m_.Grp_1_Bumper},
+                        {"Grp_1_Spinner", m_.Grp_1_Spinner},
                         {"Grp_1_Hole", m_.Grp_1_Hole}});
-    several("group 2", {{"Grp_2_Target", m_.Grp_2_Target}, {"Grp_2_Rollover", m_.Grp_2_Rollover},
-                        {"Grp_2_Bumper", m_.Grp_2_Bumper}, {"Grp_2_Spinner", m_.Grp_2_Spinner},
+    several("group 2", {{"Grp_2_Target", m_.Grp_2_Target},
+                        {"Grp_2_Rollover", m_.Grp_2_Rollover},
+                        {"Grp_2_Bumper", m_.Grp_2_Bumper},
+                        {"Grp_2_Spinner", m_.Grp_2_Spinner},
                         {"Grp_2_Hole", m_.Grp_2_Hole}});
   }
 
@@ -259,7 +263,8 @@ void checkMissionScene(const engine::Scene& scene, std::vector<engine::SceneIssu
     const MissionIndex* index = o->getComponent<MissionIndex>();
     if (!index) continue;
     if (index->mission_Index == -1)
-      issues.push_back({o->path(), "MissionIndex.mission_Index is -1, which means \"no mission\"; give another number"});
+      issues.push_back(
+          {o->path(), "MissionIndex.mission_Index is -1, which means \"no mission\"; give another number"});
     auto [it, fresh] = seen.emplace(index->mission_Index, o->path());
     if (!fresh)
       issues.push_back({o->path(), "MissionIndex.mission_Index " + std::to_string(index->mission_Index) +

@@ -16,11 +16,11 @@
 
 namespace {
 
-using pl::test::DeviceSpec;
+using pl::engine::Object;
 using pl::test::devicesOf;
+using pl::test::DeviceSpec;
 using pl::test::MissionSpec;
 using pl::test::namesOf;
-using pl::engine::Object;
 
 using pl::test::kQuiet;
 
@@ -32,7 +32,8 @@ TEST_F(MissionEngineTest, TargetMissionRunsBothPhasesAndPaysItsPointsOnTheLastHi
   auto b = devicesOf("B", "Target", {4, 5});
   std::vector<DeviceSpec> devices = a;
   devices.insert(devices.end(), b.begin(), b.end());
-  MissionSpec m{.g1 = {"Target", namesOf(a), 3}, .g2 = {"Target", namesOf(b), 2},
+  MissionSpec m{.g1 = {"Target", namesOf(a), 3},
+                .g2 = {"Target", namesOf(b), 2},
                 .fields = std::string(kQuiet) + R"(, "Target_No_Order_Grp_2": false, "Target_Order_Grp_2": true,
                           "Points": 5000)",
                 .progressLamps = true};
@@ -96,7 +97,8 @@ TEST_F(MissionEngineTest, TargetMissionRunsBothPhasesAndPaysItsPointsOnTheLastHi
 
 TEST_F(MissionEngineTest, InOrderGroupOneRaisesEachNextTargetAndLightsItsLamp) {
   auto a = devicesOf("A", "Target", {1, 2, 3});
-  open({{.g1 = {"Target", namesOf(a), 3}, .g2 = {"Target", {}, 0},
+  open({{.g1 = {"Target", namesOf(a), 3},
+         .g2 = {"Target", {}, 0},
          .fields = std::string(kQuiet) + R"(, "Target_No_Order_Grp_1": false, "Target_Order_Grp_1": true)"}},
        a);
   EXPECT_TRUE(up("A0"));
@@ -163,9 +165,15 @@ TEST_F(MissionEngineTest, TheHitThatFinishesGroupOneAlsoCountsInGroupTwo) {
 
 TEST_F(MissionEngineTest, TwoMissionsThatShareADeviceBothCountIt) {
   std::vector<DeviceSpec> devices = {{"Shared", "Target", 1, {"M", "N"}}, {"Own", "Target", 2, {"N"}}};
-  open({{.name = "M", .index = 1, .g1 = {"Target", {"Shared"}, 0}, .g2 = {"", {}, 0},
+  open({{.name = "M",
+         .index = 1,
+         .g1 = {"Target", {"Shared"}, 0},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "b_PauseMissionMode": false)"},
-        {.name = "N", .index = 2, .g1 = {"Target", {"Shared", "Own"}, 0}, .g2 = {"", {}, 0},
+        {.name = "N",
+         .index = 2,
+         .g1 = {"Target", {"Shared", "Own"}, 0},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "b_PauseMissionMode": false)"}},
        devices);
   hit("Shared");
@@ -182,7 +190,8 @@ class CountdownTest : public MissionEngineTest {
     auto b = devicesOf("B", "Target", {2, 3});
     std::vector<DeviceSpec> devices = a;
     devices.insert(devices.end(), b.begin(), b.end());
-    open({{.g1 = {"Target", namesOf(a), 1}, .g2 = {"Target", namesOf(b), 2},
+    open({{.g1 = {"Target", namesOf(a), 1},
+           .g2 = {"Target", namesOf(b), 2},
            .fields = std::string(kQuiet) + R"(, "Mission_Time": 10)" + timerFields}},
          devices);
   }
@@ -273,7 +282,8 @@ TEST_F(MissionEngineTest, EachRewardIsPaidBeforeItsCompletionText) {
   };
   for (const Case& c : cases) {
     std::vector<DeviceSpec> devices = {{"A0", "Target", 1, {"M"}}, {"Door", "Target", 9, {}}};
-    open({{.g1 = {"Target", {"A0"}, 0}, .g2 = {"", {}, 0},
+    open({{.g1 = {"Target", {"A0"}, 0},
+           .g2 = {"", {}, 0},
            .fields = std::string(kQuiet) + R"(, "obj_Door_Kickback": ["Door"], "obj_Led_Kickback": ["DoorLamp"])" +
                      c.fields}},
          devices, "," + pl::test::lampObject("DoorLamp"));
@@ -295,7 +305,8 @@ TEST_F(MissionEngineTest, EachRewardIsPaidBeforeItsCompletionText) {
 }
 
 TEST_F(MissionEngineTest, ARandomBonusDrawsOneToFourAndAlwaysAddsThePointsOnce) {
-  open({{.g1 = {"Target", {"A0"}, 0}, .g2 = {"", {}, 0},
+  open({{.g1 = {"Target", {"A0"}, 0},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "Random_Bonus": true, "ExtraBall": true, "Points": 100)"}},
        {{"A0", "Target", 1, {"M"}}});
   const char* prizes[] = {"", "Extra Ball", "Ball Saver", "Multiplier x", "100 Points"};
@@ -323,8 +334,7 @@ TEST_F(MissionEngineTest, ARandomBonusDrawsOneToFourAndAlwaysAddsThePointsOnce) 
 }
 
 TEST_F(MissionEngineTest, ARandomMultiplierAtTenPaysTheSuperBonusAndNamesIt) {
-  open({{.g1 = {"Target", {"A0"}, 0}, .g2 = {"", {}, 0},
-         .fields = std::string(kQuiet) + R"(, "Random_Bonus": true)"}},
+  open({{.g1 = {"Target", {"A0"}, 0}, .g2 = {"", {}, 0}, .fields = std::string(kQuiet) + R"(, "Random_Bonus": true)"}},
        {{"A0", "Target", 1, {"M"}}});
   for (int i = 0; i < 40 && mission().tmp_random != 3; ++i) {
     manager().multiplier = 10;
@@ -351,7 +361,8 @@ TEST_F(MissionEngineTest, ShortOrEmptyTextSlotsShowNothing) {
   };
   for (const Case& c : cases) {
     auto a = devicesOf("A", "Target", {1, 2});
-    open({{.g1 = {"Target", namesOf(a), 0}, .g2 = {"", {}, 0},
+    open({{.g1 = {"Target", namesOf(a), 0},
+           .g2 = {"", {}, 0},
            .fields = std::string(kQuiet) + R"(, "Mission_Txt": )" + c.texts + c.reward}},
          a);
     hit("A0");
@@ -369,7 +380,8 @@ TEST_F(MissionEngineTest, ALostBallKeepsPhaseOneProgressUnlessTheMissionIsPastIt
   auto b = devicesOf("B", "Target", {4});
   std::vector<DeviceSpec> devices = a;
   devices.insert(devices.end(), b.begin(), b.end());
-  open({{.g1 = {"Target", namesOf(a), 3}, .g2 = {"Target", namesOf(b), 1},
+  open({{.g1 = {"Target", namesOf(a), 3},
+         .g2 = {"Target", namesOf(b), 1},
          .fields = std::string(kQuiet) + R"(, "InitMissionWhenBallLost": false)"}},
        devices);
   auto drain = [&] {
@@ -392,8 +404,10 @@ TEST_F(MissionEngineTest, ALostBallKeepsPhaseOneProgressUnlessTheMissionIsPastIt
 // ---------------------------------------------------------------- hooks of other components
 
 TEST_F(MissionEngineTest, TheManagerPausesEveryMissionButTheRunningOneByItsNumber) {
-  std::vector<DeviceSpec> devices = {{"A0", "Target", 1, {"M"}}, {"A1", "Target", 2, {"M"}},
-                                     {"N0", "Target", 5, {"N", "Twin"}}, {"T1", "Target", 6, {"Twin"}}};
+  std::vector<DeviceSpec> devices = {{"A0", "Target", 1, {"M"}},
+                                     {"A1", "Target", 2, {"M"}},
+                                     {"N0", "Target", 5, {"N", "Twin"}},
+                                     {"T1", "Target", 6, {"Twin"}}};
   open({{.name = "M", .index = 1, .g1 = {"Target", {"A0"}, 0}, .g2 = {"Target", {"A1"}, 0}, .fields = kQuiet},
         {.name = "N", .index = 2, .g1 = {"Target", {"N0"}, 1}, .g2 = {"", {}, 0}, .fields = kQuiet},
         {.name = "Twin", .index = 1, .g1 = {"Target", {"N0", "T1"}, 1}, .g2 = {"", {}, 0}, .fields = kQuiet}},
@@ -414,8 +428,11 @@ TEST_F(MissionEngineTest, TheManagerPausesEveryMissionButTheRunningOneByItsNumbe
 
 TEST_F(MissionEngineTest, TheEndOfTheMissionMultiballReachesTheMissionThatAskedForIt) {
   std::vector<DeviceSpec> devices = {{"A0", "Target", 1, {"M"}}, {"B0", "Target", 2, {"M"}}};
-  open({{.index = 7, .g1 = {"Target", {"A0"}, 1}, .g2 = {"Target", {"B0"}, 1},
-         .fields = std::string(kQuiet) + R"(, "multiBall": true, "numberOfBall": 2)", .progressLamps = true}},
+  open({{.index = 7,
+         .g1 = {"Target", {"A0"}, 1},
+         .g2 = {"Target", {"B0"}, 1},
+         .fields = std::string(kQuiet) + R"(, "multiBall": true, "numberOfBall": 2)",
+         .progressLamps = true}},
        devices);
   hit("A0");
   EXPECT_EQ(manager().tmp_index_Info, 7);

@@ -45,7 +45,7 @@ struct MissionSpec {
   int index = 1;
   GroupSpec g1{};
   GroupSpec g2{};
-  std::string fields{};      ///< more Mission_Start fields (JSON members, each after a comma)
+  std::string fields{};        ///< more Mission_Start fields (JSON members, each after a comma)
   bool progressLamps = false;  ///< part-1, mission and mission-complete lamps
   bool tagged = true;
 };
@@ -77,14 +77,16 @@ inline std::string missionObjects(const MissionSpec& m) {
   std::vector<std::string> l1 = lampNames(m.name, 1, m.g1.lamps), l2 = lampNames(m.name, 2, m.g2.lamps);
   std::string j = R"({"name": ")" + m.name + "\"" + (m.tagged ? R"(, "tag": "Missions")" : "") +
                   R"(, "components": [
-      {"type": "Mission_Start", "Mission_Txt_name": "T-)" + m.name + R"(", "obj_Grp_1": )" + quotedList(m.g1.devices) +
-                  R"(, "obj_Grp_2": )" + quotedList(m.g2.devices) + R"(, "obj_Grp_1_Leds": )" + quotedList(l1) +
-                  R"(, "obj_Grp_2_Leds": )" + quotedList(l2) + groupFlags(1, m.g1.type) + groupFlags(2, m.g2.type);
+      {"type": "Mission_Start", "Mission_Txt_name": "T-)" +
+                  m.name + R"(", "obj_Grp_1": )" + quotedList(m.g1.devices) + R"(, "obj_Grp_2": )" +
+                  quotedList(m.g2.devices) + R"(, "obj_Grp_1_Leds": )" + quotedList(l1) + R"(, "obj_Grp_2_Leds": )" +
+                  quotedList(l2) + groupFlags(1, m.g1.type) + groupFlags(2, m.g2.type);
   if (m.progressLamps)
     j += ", \"Led_Part1_InProgress\": \"" + m.name + "_Part1\", \"Led_Mission_InProgress\": \"" + m.name +
          "_Run\", \"Led_Mission_Complete\": \"" + m.name + "_Done\"";
   j += m.fields + R"(},
-      {"type": "MissionIndex", "mission_Index": )" + std::to_string(m.index) + R"(},
+      {"type": "MissionIndex", "mission_Index": )" +
+       std::to_string(m.index) + R"(},
       {"type": "Pause_Mission"}, {"type": "Manager_Led_Animation"}, {"type": "AudioSource"}]})";
   for (const auto& n : l1) j += ", " + lampObject(n);
   for (const auto& n : l2) j += ", " + lampObject(n);
@@ -107,8 +109,8 @@ inline std::string tableJson(const std::vector<MissionSpec>& missions, const std
     texts += (i ? ", \"" : "\"") + t + "\"";
   }
   std::string j = R"({"templates": {"Ball": {"name": "Ball", "tag": "Ball"}}, "objects": [
-    {"name": "Manager_Game", "components": [{"type": "Manager_Game", "ball": "Ball", "Txt_Game": [)" + texts + "]" +
-                  managerFields + R"(}, {"type": "Manager_Input_Setting"}]},
+    {"name": "Manager_Game", "components": [{"type": "Manager_Game", "ball": "Ball", "Txt_Game": [)" +
+                  texts + "]" + managerFields + R"(}, {"type": "Manager_Input_Setting"}]},
     {"name": "txt_Score", "components": [{"type": "Text"}]},
     {"name": "txt_Ball", "components": [{"type": "Text"}]},
     {"name": "txt_Timer", "components": [{"type": "Text"}]},

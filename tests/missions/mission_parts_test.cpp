@@ -10,8 +10,8 @@
 
 namespace {
 
-using pl::test::DeviceSpec;
 using pl::test::devicesOf;
+using pl::test::DeviceSpec;
 using pl::test::MissionSpec;
 using pl::test::namesOf;
 
@@ -37,7 +37,8 @@ TEST_F(MissionPartsTest, CountingGroupsCountEveryDeviceWithTheNumberInGroupOneAn
     auto a = devicesOf("A", k.component, {1, 1});
     auto c = devicesOf("C", k.component, {5, 5});
     auto devices = joined(joined(a, c), {DeviceSpec{"Sling", "Slingshot", 1, {"M"}}});
-    open({{.g1 = {k.flag, namesOf(a), 3}, .g2 = {k.flag, namesOf(c), 2},
+    open({{.g1 = {k.flag, namesOf(a), 3},
+           .g2 = {k.flag, namesOf(c), 2},
            .fields = std::string(kQuiet) + R"(, "HowManyTime_Gpr1": 3, "HowManyTime_Gpr2": 2)"}},
          devices);
     Mission_Start& m = mission();
@@ -63,7 +64,8 @@ TEST_F(MissionPartsTest, CountingGroupsWithNoHitsAskedStartOrFinishOnTheFirstRep
   auto c = devicesOf("C", "Bumper_js", {5});
   auto devices = joined(joined(a, c), {DeviceSpec{"Stray", "Bumper_js", 9, {"M"}}});
   // No group-1 hits: any report of a device of the mission starts phase 2.
-  open({{.g1 = {"Bumper", namesOf(a), 0}, .g2 = {"Bumper", namesOf(c), 0},
+  open({{.g1 = {"Bumper", namesOf(a), 0},
+         .g2 = {"Bumper", namesOf(c), 0},
          .fields = std::string(kQuiet) + R"(, "HowManyTime_Gpr1": 0, "HowManyTime_Gpr2": 3)"}},
        devices);
   hit("Stray");
@@ -71,7 +73,8 @@ TEST_F(MissionPartsTest, CountingGroupsWithNoHitsAskedStartOrFinishOnTheFirstRep
   EXPECT_EQ(mission().timesStarted(), 1);
 
   // No group-2 hits: phase 2 starts (time limit, start text) and completes in the same report.
-  open({{.g1 = {"Bumper", namesOf(a), 0}, .g2 = {"Bumper", namesOf(c), 0},
+  open({{.g1 = {"Bumper", namesOf(a), 0},
+         .g2 = {"Bumper", namesOf(c), 0},
          .fields = std::string(kQuiet) + R"(, "HowManyTime_Gpr1": 1, "HowManyTime_Gpr2": 0, "b_Mission_Timer": true)"}},
        devices);
   hit("A0");
@@ -95,19 +98,39 @@ TEST_F(MissionPartsTest, RolloverModesCountAndLightTheirLamps) {
     std::vector<int> stepAfter;
   };
   const Case cases[] = {
-      {"one rollover passed three times lights one more lamp per pass", {1}, 3, "Rollover_No_Order_Grp_1", 3,
-       {"R0", "R0"}, {"100", "110"}, {1, 2}},
+      {"one rollover passed three times lights one more lamp per pass",
+       {1},
+       3,
+       "Rollover_No_Order_Grp_1",
+       3,
+       {"R0", "R0"},
+       {"100", "110"},
+       {1, 2}},
       {"one rollover with no lamps counts every pass", {1}, 0, "Rollover_No_Order_Grp_1", 2, {"R0"}, {""}, {1}},
-      {"several rollovers in any order keep their lamps lit", {1, 2}, 2, "Rollover_No_Order_Grp_1", 3,
-       {"R1", "R1"}, {"11", "11"}, {1, 2}},
-      {"in order the expected rollover is Step mod the rollovers: 0, 1, 0, 1", {1, 2}, 2, "Rollover_Order_Grp_1",
-       4, {"R1", "R0", "R0", "R1", "R0"}, {"10", "01", "01", "10", "01"}, {0, 1, 1, 2, 3}},
+      {"several rollovers in any order keep their lamps lit",
+       {1, 2},
+       2,
+       "Rollover_No_Order_Grp_1",
+       3,
+       {"R1", "R1"},
+       {"11", "11"},
+       {1, 2}},
+      {"in order the expected rollover is Step mod the rollovers: 0, 1, 0, 1",
+       {1, 2},
+       2,
+       "Rollover_Order_Grp_1",
+       4,
+       {"R1", "R0", "R0", "R1", "R0"},
+       {"10", "01", "01", "10", "01"},
+       {0, 1, 1, 2, 3}},
   };
   for (const Case& c : cases) {
     auto r = devicesOf("R", "Rollovers", c.indices);
-    open({{.g1 = {"Rollover", namesOf(r), c.lamps}, .g2 = {"", {}, 0},
-           .fields = std::string(kQuiet) + ", \"" + c.mode + "\": true, \"HowManyTime_Gpr1\": " + std::to_string(c.h1)}},
-         r);
+    open(
+        {{.g1 = {"Rollover", namesOf(r), c.lamps},
+          .g2 = {"", {}, 0},
+          .fields = std::string(kQuiet) + ", \"" + c.mode + "\": true, \"HowManyTime_Gpr1\": " + std::to_string(c.h1)}},
+        r);
     for (std::size_t i = 0; i < c.passes.size(); ++i) {
       hit(c.passes[i]);
       EXPECT_EQ(lamps("M", 1, c.lamps), c.lampsAfter[i]) << c.why << ", pass " << i;
@@ -121,11 +144,13 @@ class LetterModeTest : public MissionPartsTest {
   void openLetters(const std::string& word, int lamps = 3, const std::string& fields = "") {
     auto r = devicesOf("R", "Rollovers", {1, 2, 3});
     auto b = devicesOf("B", "Bumper_js", {7});
-    open({{.g1 = {"Rollover", namesOf(r), lamps}, .g2 = {"Bumper", namesOf(b), 0},
+    open({{.g1 = {"Rollover", namesOf(r), lamps},
+           .g2 = {"Bumper", namesOf(b), 0},
            .fields = std::string(kQuiet) + R"(, "Rollover_Type3_Grp_1": true, "SpecificText": true,
              "HowManyTime_Gpr1": 9, "HowManyTime_Gpr2": 1, "Mission_Txt": ["Mission Complete", "Mission Failed",
              "Multiplier x", "Super Bonus", "More x ", "More x ", "Random Bonus", "Extra Ball", "Ball Saver",
-             " Points", "Kickback open", ")" + word + R"(", "Jackpot", "Mission Start"])" + fields}},
+             " Points", "Kickback open", ")" +
+                     word + R"(", "Jackpot", "Mission Start"])" + fields}},
          joined(r, b));
   }
   static std::string letters(const std::string& word, const std::string& litMask) {
@@ -133,7 +158,8 @@ class LetterModeTest : public MissionPartsTest {
     std::size_t k = 0;
     for (std::size_t i = 0; i < word.size() && k < litMask.size();) {
       std::size_t len = (static_cast<unsigned char>(word[i]) & 0x80) ? 2 : 1;
-      s += std::string(litMask[k] == '1' ? "<color=#FF6400FF>" : "<color=#FF640078>") + word.substr(i, len) + "</color>";
+      s +=
+          std::string(litMask[k] == '1' ? "<color=#FF6400FF>" : "<color=#FF640078>") + word.substr(i, len) + "</color>";
       i += len;
       ++k;
     }
@@ -224,8 +250,10 @@ TEST_F(LetterModeTest, FewerLampsThanLanesAreALoggedFault) {
 TEST_F(MissionPartsTest, GroupTwoRolloversInOrderAndTheirLampsAtPhaseTwoStart) {
   auto a = devicesOf("A", "Bumper_js", {1});
   auto r = devicesOf("R", "Rollovers", {4, 5});
-  open({{.g1 = {"Bumper", namesOf(a), 0}, .g2 = {"Rollover", namesOf(r), 2},
-         .fields = std::string(kQuiet) + R"(, "HowManyTime_Gpr1": 1, "HowManyTime_Gpr2": 3, "Rollover_Order_Grp_2": true)"}},
+  open({{.g1 = {"Bumper", namesOf(a), 0},
+         .g2 = {"Rollover", namesOf(r), 2},
+         .fields =
+             std::string(kQuiet) + R"(, "HowManyTime_Gpr1": 1, "HowManyTime_Gpr2": 3, "Rollover_Order_Grp_2": true)"}},
        joined(a, r));
   hit("A0");
   EXPECT_EQ(lamps("M", 2, 2), "10") << "in order the first group-2 lamp lights at phase-2 start";
@@ -246,13 +274,16 @@ TEST_F(MissionPartsTest, JackpotsOfAMultiballMissionPayEveryValidPassAndNeverMov
     std::vector<const char*> passes;
     int jackpots;
   };
-  const Case cases[] = {{"Rollover_No_Order_Grp_2", {"R0", "R1", "R1"}, 3}, {"Rollover_Order_Grp_2", {"R1", "R0", "R0", "R1"}, 2}};
+  const Case cases[] = {{"Rollover_No_Order_Grp_2", {"R0", "R1", "R1"}, 3},
+                        {"Rollover_Order_Grp_2", {"R1", "R0", "R0", "R1"}, 2}};
   for (const Case& c : cases) {
     auto a = devicesOf("A", "Bumper_js", {1});
     auto r = devicesOf("R", "Rollovers", {4, 5});
-    open({{.g1 = {"Bumper", namesOf(a), 0}, .g2 = {"Rollover", namesOf(r), 2},
+    open({{.g1 = {"Bumper", namesOf(a), 0},
+           .g2 = {"Rollover", namesOf(r), 2},
            .fields = std::string(kQuiet) + R"(, "HowManyTime_Gpr1": 1, "HowManyTime_Gpr2": 2, "multiBall": true,
-             "JackpotPoints": 700, ")" + c.mode + R"(": true)"}},
+             "JackpotPoints": 700, ")" +
+                     c.mode + R"(": true)"}},
          joined(a, r));
     hit("A0");
     EXPECT_EQ(lamps("M", 2, 2), std::string(c.mode) == "Rollover_No_Order_Grp_2" ? "11" : "10") << c.mode;
@@ -269,7 +300,8 @@ TEST_F(MissionPartsTest, JackpotsOfAMultiballMissionPayEveryValidPassAndNeverMov
 
 TEST_F(MissionPartsTest, AnArmedSkillshotIsMadeByItsDeviceWhenItCountsForGroupOne) {
   auto r = devicesOf("R", "Rollovers", {1, 2});
-  open({{.g1 = {"Rollover", namesOf(r), 2}, .g2 = {"", {}, 0},
+  open({{.g1 = {"Rollover", namesOf(r), 2},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "Rollover_No_Order_Grp_1": true, "HowManyTime_Gpr1": 3,
            "b_SkillShot": true, "Skillshot_Target_num": 2, "Skillshot_Points": 5000)"}},
        r);
@@ -287,7 +319,8 @@ TEST_F(MissionPartsTest, AnArmedSkillshotIsMadeByItsDeviceWhenItCountsForGroupOn
 
 TEST_F(MissionPartsTest, AStrongLaunchStartsTheSkillshotCountdownOnceAndItsEndLosesTheSkillshot) {
   auto r = devicesOf("R", "Rollovers", {1, 2});
-  open({{.g1 = {"Rollover", namesOf(r), 2}, .g2 = {"", {}, 0},
+  open({{.g1 = {"Rollover", namesOf(r), 2},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "Rollover_No_Order_Grp_1": true, "HowManyTime_Gpr1": 3,
            "b_SkillShot": true, "Skillshot_Target_num": 2, "SkillshotDuration": 3)"}},
        r);
@@ -312,14 +345,16 @@ TEST_F(MissionPartsTest, AStrongLaunchStartsTheSkillshotCountdownOnceAndItsEndLo
 TEST_F(MissionPartsTest, DevicesWithoutTheirComponentAndEmptyOrderedGroupsAreLoggedFaults) {
   pl::test::LogCapture log;
   auto a = devicesOf("A", "Bumper_js", {1});
-  open({{.g1 = {"Target", namesOf(a), 1}, .g2 = {"", {}, 0},
+  open({{.g1 = {"Target", namesOf(a), 1},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "Target_No_Order_Grp_1": false, "Target_Order_Grp_1": true)"}},
        a);
   EXPECT_TRUE(log.contains("Mission_Start on 'M': obj_Grp_1 entry 0 is 'A0', which has no Target"));
   hit("A0");
   EXPECT_EQ(mission().Step, 0);
 
-  open({{.g1 = {"Target", {}, 1}, .g2 = {"", {}, 0},
+  open({{.g1 = {"Target", {}, 1},
+         .g2 = {"", {}, 0},
          .fields = std::string(kQuiet) + R"(, "Target_No_Order_Grp_1": false, "Target_Order_Grp_1": true)"}},
        {});
   EXPECT_TRUE(log.contains("Mission_Start on 'M': obj_Grp_1 asks for device 0 but the group has 0 devices"));

@@ -13,8 +13,8 @@
 
 namespace {
 
-using pl::test::DeviceSpec;
 using pl::test::devicesOf;
+using pl::test::DeviceSpec;
 using pl::test::MissionSpec;
 using pl::test::namesOf;
 
@@ -30,11 +30,15 @@ class MissionPauseTest : public pl::test::MissionFixture {
     auto s = devicesOf("S", "Target", {21, 22}, "Other");
     devices.insert(devices.end(), o.begin(), o.end());
     devices.insert(devices.end(), s.begin(), s.end());
-    open({{.name = "Run", .index = 1, .g1 = {"Target", {"Go0"}, 0}, .g2 = {"Target", {"Go1"}, 0}, .fields = kQuiet},
-          {.name = "Other", .index = 2, .g1 = {"Target", namesOf(o), 3}, .g2 = {"Target", namesOf(s), 2},
-           .fields = std::string(kQuiet) + R"(, "Target_Type_Stationary": true, "obj_Gui_Debug": "Debug")" + otherFields,
-           .progressLamps = true}},
-         devices, R"(, {"name": "Debug", "components": [{"type": "Image"}]})");
+    open(
+        {{.name = "Run", .index = 1, .g1 = {"Target", {"Go0"}, 0}, .g2 = {"Target", {"Go1"}, 0}, .fields = kQuiet},
+         {.name = "Other",
+          .index = 2,
+          .g1 = {"Target", namesOf(o), 3},
+          .g2 = {"Target", namesOf(s), 2},
+          .fields = std::string(kQuiet) + R"(, "Target_Type_Stationary": true, "obj_Gui_Debug": "Debug")" + otherFields,
+          .progressLamps = true}},
+        devices, R"(, {"name": "Debug", "components": [{"type": "Image"}]})");
   }
 };
 
