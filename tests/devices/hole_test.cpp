@@ -26,12 +26,6 @@ namespace {
 
 constexpr float kR = 0.05f;  // ball radius
 
-std::string texts() {
-  std::string t;
-  for (int i = 0; i < 17; ++i) t += (i ? ",\"T" : "\"T") + std::to_string(i) + "\"";
-  return t;
-}
-
 // The floor's top is y = 0. A hole's origin is where the caught ball's
 // centre is put: one radius above the floor, over its box, whose top is
 // flush with the floor.
@@ -46,7 +40,7 @@ std::string sceneJson(const std::string& holeFields, const std::string& spawn, c
     {"type": "Ball"}]}},
   "objects": [
     {"name": "Manager_Game", "components": [{"type": "Manager_Game", "ball": "Ball",
-      "Loop_AnimDemoPlayfield": false, "Txt_Game": [)" + texts() + R"(]}]},
+      "Loop_AnimDemoPlayfield": false, "Txt_Game": [)" + test::numberedTexts() + R"(]}]},
     {"name": "Plunger_Spawn", "position": [3, 0.05, 0]},
     {"name": "Mission", "components": [{"type": "MessageLog"}]},
     {"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 0.1, 20], "center": [0, -0.05, 0]}]},

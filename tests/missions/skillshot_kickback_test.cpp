@@ -22,12 +22,6 @@ using namespace pl;
 
 namespace {
 
-std::string texts() {
-  std::string t;
-  for (int i = 0; i < 17; ++i) t += (i ? ",\"T" : "\"T") + std::to_string(i) + "\"";
-  return t;
-}
-
 // Lane at x = 0: the ball is served onto the plunger's detector, a small
 // frictionless pad flush with the lane floor in front of the rod; the rollover "Lane1" (number 1, the skillshot device) is 3 units up. Outlane
 // at x = 3: the kicker's box is flush with the floor at z = 0.5 under a
@@ -42,7 +36,7 @@ std::string tableJson(const std::string& kickbackFields) {
     {"type": "Ball"}]}},
   "objects": [
     {"name": "Manager_Game", "components": [{"type": "Manager_Game", "ball": "Ball", "Loop_AnimDemoPlayfield": false,
-      "Txt_Game": [)" + texts() + R"(]}, {"type": "Manager_Input_Setting"}]},
+      "Txt_Game": [)" + test::numberedTexts() + R"(]}, {"type": "Manager_Input_Setting"}]},
     {"name": "txt_Score", "components": [{"type": "Text"}]},
     {"name": "txt_Ball", "components": [{"type": "Text"}]},
     {"name": "txt_Timer", "components": [{"type": "Text"}]},

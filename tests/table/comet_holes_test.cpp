@@ -15,33 +15,19 @@
 #include "game/Manager_Game.h"
 #include "lights/ChangeSpriteRenderer.h"
 #include "missions/Mission_Start.h"
-#include "platform/engine/scene_loader.h"
-#include "platform/input/input_service.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/text.h"
-#include "support/scene_fixture.h"
+#include "table/comet_fixture.h"
 
 namespace pl {
 namespace {
 
 using engine::Object;
 
-class CometHoles : public test::SceneFixture {
+class CometHoles : public test::CometFixture {
  protected:
-  void SetUp() override {
-    auto r = engine::loadSceneByName(engine_, "Table_Comet");
-    for (const auto& f : r.faults) ADD_FAILURE() << f.text();
-    ASSERT_TRUE(r.ok());
-    engine_.setScene(std::move(r.scene));
-    frames(1);
-    table_ = &object("Table");
-  }
   template <class T> T& comp(const char* name) { return *object(name).getComponent<T>(); }
   Manager_Game& manager() { return comp<Manager_Game>("Manager_Game"); }
-  void key(input::Key k, bool down) {
-    input::inputOf(engine_).apply(down ? input::InputEvent::keyDown(k) : input::InputEvent::keyUp(k));
-  }
-  Vec3 local(const Object& o) { return table_->transform().inverseTransformPoint(o.transform().position()); }
   /// Puts the ball at a playfield point (table frame) rolling with the given table-frame velocity.
   void shoot(Object& ball, float x, float z, float vx, float vz) {
     auto* rb = ball.getComponent<physics::RigidBody>();
@@ -63,7 +49,6 @@ class CometHoles : public test::SceneFixture {
     ASSERT_LT(n, 120) << "caught by the comet hole";
   }
   std::string lcd() { return comp<ui::Text>("txt_Score").getText(); }
-  Object* table_ = nullptr;
 };
 
 TEST_F(CometHoles, ScriptedGameMakesTheSkillshotIsCaughtByTheHoleAndSavedByTheKickback) {
