@@ -256,10 +256,20 @@ TEST_F(HoleTest, GamePauseFreezesEveryPhase) {
   frames(1);
   EXPECT_FLOAT_EQ(hole().tmp_Time, held + kFrame);
 
+  // The box comes back 0.1 s after a shot even when the game is paused at once.
+  framesUntil([&] { return hole().b_Part_2 && !hole().b_Part_3; });
+  ASSERT_FALSE(box().enabled());
+  manager().Pause_Game();
+  stepSeconds(0.2);
+  EXPECT_TRUE(box().enabled()) << "the routine runs on through the pause";
+  EXPECT_FALSE(hole().b_Part_3) << "phase 3 waits for the resume";
+  manager().Pause_Game();
+
   // One toggle more than the game's pair leaves it frozen.
   hole().F_Pause();
   stepSeconds(3);
-  EXPECT_FALSE(hole().b_Part_1);
+  EXPECT_FALSE(hole().b_Part_3);
+  EXPECT_TRUE(box().isTrigger) << "the kickback never closes";
 }
 
 // Quit from every phase: the manager's return to the attract state leaves
