@@ -57,7 +57,7 @@ class TableFixture : public SceneFixture {
   }
   /// A point of the world in the table frame.
   Vec3 local(Vec3 world) { return table_->transform().inverseTransformPoint(world); }
-  Vec3 local(engine::Object& o) { return local(o.transform().position()); }
+  Vec3 local(const engine::Object& o) { return local(o.transform().position()); }
   /// Runs until `done` holds or `seconds` pass; returns the time taken (or seconds).
   template <class F>
   float runUntil(float seconds, F done) {

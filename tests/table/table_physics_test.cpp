@@ -15,17 +15,14 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera_component.h"
-#include "table/table_fixture.h"
+#include "table/comet_fixture.h"
 
 namespace pl {
 namespace {
 
 using engine::Object;
 
-class CometPhysics : public test::TableFixture {
- protected:
-  CometPhysics() : TableFixture("Table_Comet") {}
-};
+class CometPhysics : public test::CometFixture {};
 
 // Let go at rest below the lowest pop bumper, the ball rolls straight down
 // the middle between the stand-up targets.
