@@ -111,6 +111,8 @@ TEST(AutoplayNebula, TenMinutesHitEveryDeviceKindAndCompleteMissions) {
   EXPECT_GT(s.targetHits, 0);
   EXPECT_GT(s.rolloverHits, 0);
   EXPECT_GT(s.spinnerTurns, 0);
+  EXPECT_GT(s.holeCatches, 0);
+  EXPECT_GT(s.switchHits, 0);
   EXPECT_GE(s.missionsStarted, 1);
   EXPECT_GE(s.missionsCompleted, 3);
   EXPECT_GT(s.lampsLit, 100);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -160,21 +161,55 @@ TEST_F(NebulaMissions, TheTwoTargetBanksWinTheBallSaver) {
   EXPECT_TRUE(lit("Lamp_BallSaver"));
 }
 
-// POWER: six pop-bumper hits open the kickback (its door drops, its lamp lights).
-TEST_F(NebulaMissions, SixPopBumperHitsOpenTheKickback) {
+// POWER: six pop-bumper hits, then a ball into the kickout hole (the lock),
+// open the kickback: its door plate sinks and its lamp lights.
+TEST_F(NebulaMissions, SixPopBumperHitsAndTheLockOpenTheKickback) {
   Mission_Start& power = mission("Mission_Power");
   object("Kickback_Door").send("Activate_Object");  // close it, as a used kickback is
   runUntil(0.5f, [] { return false; });
   ASSERT_TRUE(up("Kickback_Door"));
-  const int completed = power.timesCompleted();
-  for (int shot = 0; shot < 20 && power.timesCompleted() == completed; ++shot) {
+  // Each shot is watched only until it has left the bumper: the ball that
+  // bounces on would find the target banks and start TARGETS, which holds POWER.
+  for (int shot = 0; shot < 20 && power.timesStarted() == 0; ++shot) {
     shoot(at("Bumper_3") - Vec3{0.1f, 0, 0.9f}, at("Bumper_3"), 12);
-    runUntil(1.2f, [&] { return power.timesCompleted() > completed; });
+    runUntil(0.4f, [&] { return power.timesStarted() > 0; });
   }
-  ASSERT_GT(power.timesCompleted(), completed);
+  ASSERT_EQ(power.timesStarted(), 1) << "pops counted: " << power.Step;
+  EXPECT_TRUE(mission("Mission_Targets").b_Pause) << "POWER holds the table";
+  // Rolled gently over the saucer from above, the ball is caught, held and kicked out.
+  const Vec3 hole = at("Kickout_Hole");
+  for (int shot = 0; shot < 4 && power.timesCompleted() == 0; ++shot) {
+    shoot(hole + Vec3{0, 0, 0.5f}, hole, 2);
+    runUntil(1.5f, [&] { return power.timesCompleted() > 0; });
+  }
+  ASSERT_EQ(power.timesCompleted(), 1);
   runUntil(0.5f, [] { return false; });
   EXPECT_FALSE(up("Kickback_Door"));
   EXPECT_TRUE(lit("Lamp_Kickback"));
+  // The held ball comes out of the hole again, down the table.
+  Object* ball = scene().findWithTag("Ball");
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(runUntil(3, [&] { return local(*ball).z < hole.z - 1.0f; }) < 3) << "kicked out of the hole";
+}
+
+// The kickback: an open kickback catches a ball entering the left outlane
+// and fires it back into the playfield; its door plate rises behind it and
+// the lamp goes dark.
+TEST_F(NebulaMissions, TheOpenKickbackSendsAnOutlaneBallBackIntoPlay) {
+  ASSERT_FALSE(up("Kickback_Door")) << "RESCUE opens it at the game's start";
+  // Into the outlane's mouth from the right, as a ball off the slingshot comes.
+  const Vec3 mouth = at("Kickback");
+  shoot({mouth.x + 0.7f, kBall, mouth.z + 0.2f}, mouth, 4);
+  Object* ball = scene().findWithTag("Ball");
+  ASSERT_NE(ball, nullptr);
+  float highest = -10;
+  runUntil(2.5f, [&] {
+    highest = std::max(highest, local(*ball).z);
+    return false;
+  });
+  EXPECT_GT(highest, -0.5f) << "fired back into the playfield";
+  EXPECT_TRUE(up("Kickback_Door")) << "the plate covers the kicker again";
+  EXPECT_FALSE(lit("Lamp_Kickback"));
 }
 
 // SUPERNOVA: three ramps start a three-ball multiball; a ramp or an orbit

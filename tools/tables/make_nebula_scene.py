@@ -471,7 +471,7 @@ table_children.append({"name": "Drain", "position": r4([CX, 0.3, -HL + 0.2]),
 # ---------------------------------------------------------------- upper playfield
 # Which families of components main has; the rest of the table is built as
 # plain solid parts until they land (physics and art stay the same).
-HAVE = {"devices": True, "lamps": True, "missions": True, "holes": False, "cameras": True, "panels": True}
+HAVE = {"devices": True, "lamps": True, "missions": True, "holes": True, "cameras": True, "panels": True}
 
 upper = group("Upper")
 
@@ -509,7 +509,7 @@ BANK_B_TURN = 16.0
 BANK_B = [(f"Target_B{i + 1}", (CX + 0.375 * (i - 1) * math.cos(math.radians(BANK_B_TURN)),
                                 1.35 + 0.375 * (i - 1) * math.sin(math.radians(BANK_B_TURN)))) for i in range(3)]
 # Stand-up targets facing the flippers on either side of bank B.
-STANDUPS = [("Standup_1", (-1.45, 1.8), 161.0), ("Standup_2", (0.6, 2.5), -164.0)]
+STANDUPS = [("Standup_1", (-1.5, 0.35), 158.0), ("Standup_2", (0.6, 2.5), -164.0)]
 
 # Kickout hole in the upper left, with a sliding shutter above it.
 HOLE = (-1.62, 2.7)
@@ -804,24 +804,20 @@ add_upper({"name": "Hole_Burst", "tag": "AnimatedObject", "position": r4([HOLE[0
                            "maxParticles": 120},
                           {"type": "Toys", "Mode_Animator": False, "Mode_Particle": True, "ParticleTime": 0.3}]})
 
-# Kickback in the left outlane: the kicker block at the bottom of the lane,
-# and its door, a slanted plate that sends the ball past the kicker to the
-# drain while it is raised.
-KICKBACK = (-2.45, comet(0, -4.19)[1])
-KICK_DOOR = (comet(-2.6, -3.52), comet(-2.105, -3.82))
+# Kickback at the mouth of the left outlane: a kicker flush with the playfield
+# under a door plate. Open (the plate sunk), a ball entering the outlane
+# touches the kicker and is fired back up and to the right, over the
+# slingshot's top post into the playfield; closed, the ball rolls over the
+# plate down the outlane to the drain.
+KICKBACK = (-2.42, comet(0, -2.3)[1])
 add_upper({"name": "Kickback", "position": r4([KICKBACK[0], 0, KICKBACK[1]]),
-           "components": [{"type": "BoxCollider", "size": [0.26, 0.3, 0.22], "center": [0, 0.15, 0], "restitution": 0.1, "isTrigger": not HAVE["holes"]},
-                          mesh("box", size=[0.26, 0.06, 0.22], color=[0.1, 0.1, 0.12, 1], roughness=0.5)],
-           "children": [{"name": "Kickback_Plunger", "position": [0, 0.12, -0.02],
-                         "components": [mesh("box", size=[0.2, 0.16, 0.08], color=[0.45, 0.12, 0.85, 1], roughness=0.3)]}]})
-(dax, daz), (dbx, dbz) = KICK_DOOR
-door_len = math.hypot(dbx - dax, dbz - daz)
-add_upper({"name": "Kickback_Door_Base", "position": r4([(dax + dbx) / 2, 0, (daz + dbz) / 2]),
-           "rotation": [0, rnd(math.degrees(math.atan2(dbx - dax, dbz - daz)) - 90), 0],
-           "children": [{"name": "Kickback_Door", "position": [0, 0.11, 0],
-                         "components": [{"type": "BoxCollider", "size": r4([door_len, 0.3, 0.05]), "friction": 0.05, "restitution": 0.3},
-                                        {"type": "AudioSource"},
-                                        mesh("box", size=r4([door_len, 0.3, 0.05]), **STEEL)]}]})
+           "components": [{"type": "BoxCollider", "size": [0.3, 0.01, 0.3], "center": [0, -0.005, 0], "isTrigger": not HAVE["holes"]}],
+           "children": [{"name": "Kickback_Face", "position": [0, -0.028, 0],
+                         "components": [mesh("box", size=[0.28, 0.01, 0.28], color=[0.45, 0.12, 0.85, 1], roughness=0.3)]}]})
+add_upper({"name": "Kickback_Door", "position": r4([KICKBACK[0], 0.001, KICKBACK[1]]),
+           "components": [{"type": "BoxCollider", "size": [0.36, 0.002, 0.34]}, {"type": "AudioSource"},
+                          mesh("box", size=[0.36, 0.002, 0.34], texture="textures/metal.png", color=[0.45, 0.45, 0.5, 1], metallic=1,
+                               roughness=0.35)]})
 
 # Ramp gate: a bar across the foot of the ramp (down while the ramp is open).
 add_upper({"name": "Ramp_Gate_Base", "position": r4([RAMP_ENTRY[0], 0, RAMP_ENTRY[1] - 0.12]), "rotation": [0, rnd(RAMP_YAW), 0],
@@ -893,7 +889,7 @@ for i, k in enumerate((0.95, 0.68, 0.41)):
                            RAMP_ENTRY[1] - math.cos(math.radians(RAMP_YAW)) * k, ARROW, C_VIOLET, 0.3, RAMP_YAW))
 JACKPOT_LAMP = lamp("Lamp_Jackpot", CX, 0.4, ROUND, C_YELLOW, 0.4)
 SKILL_LAMP = lamp("Lamp_Skillshot", ORBIT_L_LANE, 2.15, ARROW, C_WHITE, 0.3, 180)
-KICKBACK_LAMP = lamp("Lamp_Kickback", -2.43, -3.05, ROUND, C_RED, 0.24)
+KICKBACK_LAMP = lamp("Lamp_Kickback", -2.43, -3.1, ROUND, C_RED, 0.22)
 SHOOT_AGAIN = lamp("Lamp_ShootAgain", CX, -3.85, ROUND, C_RED, 0.3)
 BALL_SAVER = lamp("Lamp_BallSaver", CX, -3.3, ROUND, C_BLUE, 0.3)
 MULT_LAMPS = [lamp(f"Lamp_x{2 * (i + 1)}", CX - 0.9 + 0.45 * i, -2.55, ROUND, C_YELLOW, 0.28) for i in range(5)]
@@ -906,7 +902,7 @@ LABELS = [
     ("SHOOT AGAIN", CX, -4.12, 0.09, True, C_YELLOW, 0), ("BALL SAVE", CX, -3.57, 0.09, True, C_WHITE, 0),
     ("JACKPOT", CX, 0.13, 0.09, True, C_YELLOW, 0), ("SPIN", -1.78, -1.48, 0.08, True, C_WHITE, 0),
     ("ORBIT", -2.25, -0.8, 0.08, True, C_WHITE, 0), ("ORBIT", 1.5, -0.7, 0.08, True, C_WHITE, 0),
-    ("RAMP", 0.38, -1.55, 0.08, True, C_WHITE, 0), ("KICKBACK", -2.43, -3.32, 0.06, True, C_WHITE, 0),
+    ("RAMP", 0.38, -1.55, 0.08, True, C_WHITE, 0), ("KICKBACK", -2.43, -3.36, 0.06, True, C_WHITE, 0),
     ("POWER", CX, 1.7, 0.07, True, C_WHITE, 0), ("LOCK", HOLE[0] - 0.3, HOLE[1] - 0.3, 0.07, True, C_WHITE, 0),
     ("SKILL", ORBIT_L_LANE, 2.42, 0.06, True, C_WHITE, 0),
 ] + [(f"{2 * (i + 1)}X", CX - 0.9 + 0.45 * i, -2.78, 0.08, True, C_WHITE, 0) for i in range(5)] + \
@@ -1233,8 +1229,10 @@ def wire_devices():
         patch(name, "Slingshot", **device_fields(name))
     patch("Spinner_Laps", "Spinner_LapCounter", **device_fields("Spinner_Laps"))
     # Gates and posts that the game raises and drops: targets that never report.
-    for name in ("Kickback_Door", "Ramp_Gate", "Centre_Post"):
+    for name in ("Ramp_Gate", "Centre_Post"):
         patch(name, "Target", b_Drop_Target=False, Points=0, MinMagnitude=1000)
+    patch("Kickback_Door", "Target", b_Drop_Target=False, Points=0, MinMagnitude=1000, ActivatePosY=0.001, DesactivatePosY=-0.03,
+          MoveSpeed=1, Sfx_ActivateDesactivate="sounds/target_hit.wav")
 
 
 def wire_holes():
@@ -1244,22 +1242,22 @@ def wire_holes():
     aim = math.degrees(math.atan2(comet(0.59, 0)[0] + 0.2 - kx, FZ - kz))
     find_obj("Kickout_Hole").update({"tag": "Hole"})
     comps("Kickout_Hole").extend([
-        {"type": "BoxCollider", "size": [0.2, 0.04, 0.2], "center": [0, 0.02, 0], "restitution": 0.1},
+        {"type": "BoxCollider", "size": [0.3, 0.01, 0.3], "center": [0, -0.005, 0]},
         {"type": "AudioSource"},
         {"type": "Hole", **device_fields("Kickout_Hole"), "Part_1_TimeToRespawn": 1.5, "Explosion_force": 14, "randomForce": 2,
          "Sfx_Load_Ball": "sounds/kickout_hole.wav", "Sfx_Shoot_Ball": "sounds/kickout_hole.wav", "Points": 5000,
          "Toy_Enter": "Hole_Burst", "AnimNunEnter": 0, "MovingObjects": "Hole_Shutter", "bClose": True}])
-    find_obj("Kickout_Hole")["children"].append({"name": "Spawn_Hole", "position": [0, BALL, 0], "rotation": [0, rnd(aim), 0]})
+    find_obj("Kickout_Hole")["children"].append({"name": "Spawn_Hole", "position": [0, BALL + 0.03, 0], "rotation": [0, rnd(aim), 0]})
     # The kickback: its block catches a ball while the door is down and fires
     # it back up the outlane; the door rises half a second later.
     find_obj("Kickback").update({"tag": "Hole"})
     comps("Kickback").extend([
         {"type": "AudioSource"},
         {"type": "Hole", **device_fields("Kickback"), "Mission_Kickback": True, "obj_Target": "Kickback_Door",
-         "KickbackLedAnimation": SHOW["kickback"], "Part_1_TimeToRespawn": 0.3, "Explosion_force": 22,
+         "KickbackLedAnimation": SHOW["kickback"], "obj_Led": KICKBACK_LAMP, "Part_1_TimeToRespawn": 0.3, "Explosion_force": 16,
          "Sfx_Load_Ball": "sounds/kickout_hole.wav", "Sfx_Shoot_Ball": "sounds/plunger_kick.wav", "Points": 1000,
          "MovingObjects": "Hole_Shutter", "b_Open": True}])
-    find_obj("Kickback").setdefault("children", []).append({"name": "Spawn_Hole", "position": [0, BALL, 0.3]})
+    find_obj("Kickback").setdefault("children", []).append({"name": "Spawn_Hole", "position": [0, BALL + 0.01, 0], "rotation": [0, 60, 0]})
     # The sliding shutter is paused with the table's toys.
     find_obj("Hole_Shutter").update({"tag": "AnimatedObject"})
     comps("Hole_Shutter").append({"type": "movingObject", "endPosition": 0.3, "speed_Open": 1, "speed_Close": 1})
@@ -1270,6 +1268,12 @@ def wire_holes():
                                              {"type": "Gate", "b_Trigger_Open": False, "obj_Gate": "Ramp_Gate"}]})
     upper["children"].append({"name": "Gate_Open", "position": r4([ORBIT_L_LANE, 0.15, 2.3]),
                               "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.42, 0.3, 0.12]},
+                                             {"type": "Gate", "b_Trigger_Open": True, "obj_Gate": "Ramp_Gate"}]})
+    # A ball that rolls back down the ramp behind the raised gate drops it
+    # (otherwise it would rest against the gate until a left orbit).
+    fx, fz = RAMP_ENTRY[0] + math.sin(math.radians(RAMP_YAW)) * 0.06, RAMP_ENTRY[1] + math.cos(math.radians(RAMP_YAW)) * 0.06
+    upper["children"].append({"name": "Gate_Release", "position": r4([fx, 0.15, fz]), "rotation": [0, rnd(RAMP_YAW), 0],
+                              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [RAMP_W, 0.3, 0.16]},
                                              {"type": "Gate", "b_Trigger_Open": True, "obj_Gate": "Ramp_Gate"}]})
     # The mechanical switch: a steel post right of the bumpers.
     sw = find_obj("Switch_Post")
