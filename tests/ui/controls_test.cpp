@@ -118,6 +118,36 @@ TEST_F(UiControls, NothingSelectedMeansKeysLeaveTheInterfaceAlone) {
   EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0);
 }
 
+TEST_F(UiControls, AModalPanelKeepsPressesNavigationAndSubmitToItself) {
+  load(gridScene());
+  frames(1);
+  // The middle row is the "dialog": only its buttons answer while it is modal.
+  engine::Object& row = scene().createObject("Row", &object("Canvas/Grid"));
+  for (const char* name : {"B10", "B11", "B12"}) object(std::string("Canvas/Grid/") + name).setParent(&row, false);
+  ui().pushModal(row);
+  ui().setSelected(&object("Canvas/Grid/Row/B11"));
+  tapKey(Key::Up);
+  EXPECT_EQ(selectedName(), "B11") << "the button above lies outside the modal";
+  tapKey(Key::Right);
+  EXPECT_EQ(selectedName(), "B12");
+  tap(centreOf("Canvas/Grid/B00"));
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0) << "a press outside is swallowed";
+  EXPECT_EQ(selectedName(), "B12");
+  tap(centreOf("Canvas/Grid/Row/B10"));
+  EXPECT_EQ(object("Canvas/Grid/Row/B10").getComponent<Button>()->clickCount(), 1);
+  // A selection left outside (set from code) takes no "Submit".
+  ui().setSelected(&object("Canvas/Grid/B00"));
+  tapKey(Key::Return);
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0);
+  // Hidden or popped, the modal lets everything through again.
+  row.setActive(false);
+  EXPECT_EQ(ui().modal(), nullptr);
+  row.setActive(true);
+  ui().popModal(row);
+  tapKey(Key::Return);
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 1);
+}
+
 TEST_F(UiControls, ClickBindingsReachTheTargetsMessages) {
   load(gridScene());
   auto* button = object("Canvas/Grid/B11").getComponent<Button>();

@@ -154,13 +154,37 @@ const std::vector<UiNode>& UiSystem::layout(Vec2 size) {
   return nodes_;
 }
 
+// ---- modal panels ----
+
+void UiSystem::pushModal(engine::Object& root) {
+  popModal(root);
+  modals_.emplace_back(&root);
+}
+
+void UiSystem::popModal(engine::Object& root) {
+  std::erase_if(modals_, [&](const engine::Ref<engine::Object>& m) { return !m || m.get() == &root; });
+}
+
+engine::Object* UiSystem::modal() const {
+  for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
+    if (engine::Object* m = it->get(); m && m->activeInHierarchy()) return m;
+  return nullptr;
+}
+
+namespace {
+// Outside the modal panel in force, controls take no presses, selection or "Submit".
+bool outsideModal(const engine::Object* modal, const engine::Object& o) { return modal && !o.isDescendantOf(*modal); }
+}  // namespace
+
 // ---- pointers ----
 
 Button* UiSystem::buttonAt(Vec2 pixel) {
   const auto& nodes = layout(screenSize());
+  const engine::Object* m = modal();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     const UiNode& n = *it;
     if (!pointerTarget(n) || !contains(n.rect, pixel)) continue;
+    if (n.owner && outsideModal(m, n.owner->object())) return nullptr;
     // The top-most target takes the press; a disabled control swallows it.
     if (n.owner && n.interactable && n.owner->interactable && n.owner->isActiveAndEnabled()) return n.owner;
     return nullptr;
@@ -241,10 +265,12 @@ bool UiSystem::navigate(Vec2 direction) {
   const float len = direction.length();
   const Vec2 dir{direction.x / len, direction.y / len};
   const Vec2 c0 = centre(start->rect);
+  const engine::Object* m = modal();
   const UiNode* best = nullptr;
   float bestScore = 0;
   for (const UiNode& n : nodes) {
     if (!n.button || !n.button->enabled() || n.object == from || !n.interactable || !n.button->interactable) continue;
+    if (outsideModal(m, *n.object)) continue;
     const Vec2 d = centre(n.rect) - c0;
     const float along = d.x * dir.x + d.y * dir.y;
     if (along <= 0.5f) continue;
@@ -300,7 +326,7 @@ void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clic
   const bool submit = map.find(cfg.submitButton) ? in.buttonDown(cfg.submitButton) : in.keyDown(input::Key::Return);
   const bool held = map.find(cfg.submitButton) ? in.button(cfg.submitButton) : in.keyHeld(input::Key::Return);
   engine::Object* sel = selected();
-  Button* b = sel && sel->activeInHierarchy() ? sel->getComponent<Button>() : nullptr;
+  Button* b = sel && sel->activeInHierarchy() && !outsideModal(modal(), *sel) ? sel->getComponent<Button>() : nullptr;
   if (submit && b) clicks.push_back(b);
   submitHeld_ = held && b ? b : nullptr;
 }
