@@ -159,6 +159,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_option("--prefs", opt.prefs,
                  "preferences file (best scores, settings); default: the user's file in a window, none headless")
       ->type_name("FILE");
+  app.add_option("--adverts", opt.adverts,
+                 "advert provider: house (the game's own panel), instant (tests) or none; default: the settings' "
+                 "(assets/services.json) in a window, none otherwise")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"house", "instant", "none"}));
+  app.add_option("--answer", opt.answers,
+                 "answer the next alert dialog with button N (0 the first); repeat for later dialogs")
+      ->type_name("N");
+  app.add_option("--replay", opt.replay, "play an input script (keys, touches by frame) into the run")
+      ->type_name("FILE");
   app.add_option("--windowed", texts.windowed, "window size (logical points; also the screenshot size)")
       ->type_name("WxH");
   app.add_flag("--fullscreen", opt.fullscreen, "start in desktop fullscreen (F11 toggles)");

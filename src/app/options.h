@@ -24,6 +24,9 @@ struct Options {
   std::string screenshot;           ///< PNG to write, empty for none
   double screenshotAt = 1;          ///< scene seconds at which the screenshot is taken
   std::string prefs;                ///< preferences file; empty: the user's file in a window, none otherwise
+  std::string adverts;              ///< advert provider "house", "instant" or "none"; empty: the settings' in a window, none otherwise
+  std::vector<int> answers;         ///< answers for the alert dialogs to come (headless runs)
+  std::string replay;               ///< input script played into headless and screenshot runs
 };
 
 /// Seconds a headless run simulates when --seconds is not given.
