@@ -119,7 +119,9 @@ std::vector<std::string> buildListOf(const std::string& assetsRoot, std::string*
 std::string helpFooter(const std::string& assetsRoot) {
   std::string error;
   const std::vector<std::string> tables = buildListOf(assetsRoot, &error);
-  std::string text = "Tables (the build list; with no --table the first one starts):\n  ";
+  std::string text =
+      "Scenes (the build list; with no --table a window starts on the first, the consent step and the menu,\n"
+      "and a headless or --autoplay run on the first table):\n  ";
   text += tables.empty() ? "(none: " + error + ")" : joinNames(tables);
   text +=
       "\n\nKeys:\n"

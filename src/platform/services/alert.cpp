@@ -14,7 +14,7 @@ bool AlertDialog::show(std::string title, std::string message, std::vector<std::
   if (buttons.size() > 2) buttons.resize(2);
   close();
   engine::Object& root = makeOverlay(*scene, "AlertDialog", kOverlaySortingOrder + 20, true);
-  makeBox(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 400}}, Color{0.1f, 0.12f, 0.2f, 1});
+  framed(makeBox(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 400}}, Color{0.08f, 0.11f, 0.2f, 1}));
   makeBox(root, "Rule", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {740, 3}}, Color{1.0f, 0.78f, 0.3f, 1});
   makeLabel(root, "Title", title, 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 155}, {760, 56}});
   makeLabel(root, "Message", message, 26, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {760, 170}});

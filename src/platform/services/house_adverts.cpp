@@ -32,7 +32,7 @@ bool HouseAdverts::open(bool rewarded) {
   engine::Scene* scene = engine_.scene();
   if (!scene) return false;
   engine::Object& root = makeOverlay(*scene, "HouseAdvert", kOverlaySortingOrder + 10, true);
-  makeBox(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 420}}, Color{0.07f, 0.09f, 0.16f, 1});
+  framed(makeBox(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 420}}, Color{0.07f, 0.09f, 0.16f, 1}));
   makeLabel(root, "Title", "PINLIGHT", 72, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {700, 90}}, ui::TextAlignment::MiddleCenter,
             Color{1.0f, 0.78f, 0.3f, 1});
   makeLabel(root, "Message", tr("HouseAdvertText", "More tables are on the way.\nThanks for playing!"), 30,

@@ -116,7 +116,7 @@ void LocalLeaderboard::showLeaderboard() {
   if (!initialized_ || !scene) return;
   closeScreen();
   engine::Object& root = makeOverlay(*scene, "LeaderboardScreen", kOverlaySortingOrder + 5, true);
-  makeBox(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 520}}, Color{0.08f, 0.1f, 0.18f, 1});
+  framed(makeBox(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 520}}, Color{0.08f, 0.1f, 0.18f, 1}));
   makeLabel(root, "Title", tr("LeaderboardTitle", "Leaderboard"), 44, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {700, 60}},
             ui::TextAlignment::MiddleCenter, Color{1.0f, 0.78f, 0.3f, 1});
   std::string names, values;

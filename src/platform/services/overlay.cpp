@@ -1,5 +1,8 @@
 #include "platform/services/overlay.h"
 
+#include <cstdint>
+
+#include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
@@ -22,6 +25,12 @@ ui::RectTransform& placeObject(engine::Object& o, const Place& p) {
 
 const Place kFill{{0, 0}, {1, 1}, {0, 0}, {0, 0}};
 
+// 0xRRGGBBAA as a display colour.
+constexpr Color hex(std::uint32_t v) {
+  return {static_cast<float>((v >> 24) & 255) / 255.0f, static_cast<float>((v >> 16) & 255) / 255.0f,
+          static_cast<float>((v >> 8) & 255) / 255.0f, static_cast<float>(v & 255) / 255.0f};
+}
+
 }  // namespace
 
 engine::Object& makeOverlay(engine::Scene& scene, std::string name, int sortingOrder, bool shade) {
@@ -32,7 +41,7 @@ engine::Object& makeOverlay(engine::Scene& scene, std::string name, int sortingO
   canvas.matchWidthOrHeight = 0.5f;
   root.addComponent<ui::RectTransform>();
   root.addComponent<ui::PanelGroup>();
-  if (shade) makeBox(root, "Shade", kFill, Color{0.02f, 0.02f, 0.04f, 0.92f});
+  if (shade) makeBox(root, "Shade", kFill, Color{0.01f, 0.015f, 0.04f, 0.8f});
   return root;
 }
 
@@ -57,13 +66,27 @@ ui::Text& makeLabel(engine::Object& parent, std::string name, std::string text, 
 
 ui::Button& makeButton(engine::Object& parent, std::string name, std::string caption, const Place& place,
                        std::function<void()> onClick) {
-  engine::Object& o = makeBox(parent, std::move(name), place, Color{0.16f, 0.36f, 0.78f, 1});
+  engine::Object& o = makeBox(parent, std::move(name), place, Color::white());
+  framed(o);
+  // The game's own button colours: blue, orange when selected.
   auto& b = o.addComponent<ui::Button>();
-  b.highlightedColor = {0.85f, 0.9f, 1, 1};
-  b.selectedColor = {1.25f, 1.25f, 1.25f, 1};
+  b.normalColor = hex(0x3A4A6BFF);
+  b.highlightedColor = hex(0x4C6496FF);
+  b.selectedColor = hex(0xD89A2AFF);
+  b.pressedColor = hex(0x1E2638FF);
   b.addListener(std::move(onClick));
-  makeLabel(o, "Caption", std::move(caption), 26, kFill);
+  ui::Text& label = makeLabel(o, "Caption", std::move(caption), 26, kFill);
+  std::string error;
+  label.font = o.scene().engine().assets().load<ui::Font>("fonts/DejaVuSans-Bold.ttf", error);
   return b;
+}
+
+void framed(engine::Object& box) {
+  auto* image = box.getComponent<ui::Image>();
+  if (!image) return;
+  std::string error;
+  image->texture = box.scene().engine().assets().load<ui::Texture>("ui/panel.png", error);
+  image->border = {12, 12, 12, 12};
 }
 
 engine::Ref<engine::Object> beginModal(engine::Object& root, engine::Object* first) {

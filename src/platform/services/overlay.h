@@ -31,6 +31,8 @@ struct Place {
 engine::Object& makeOverlay(engine::Scene& scene, std::string name, int sortingOrder, bool shade);
 /// A plain coloured box (an Image) under `parent`.
 engine::Object& makeBox(engine::Object& parent, std::string name, const Place& place, Color color);
+/// Gives a box the game's framed panel look (ui/panel.png, nine-sliced).
+void framed(engine::Object& box);
 /// A text label under `parent`.
 ui::Text& makeLabel(engine::Object& parent, std::string name, std::string text, float fontSize, const Place& place,
                     ui::TextAlignment alignment = ui::TextAlignment::MiddleCenter, Color color = Color::white());
