@@ -12,7 +12,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   if (scene_)
-    for (auto& s : services_) s->sceneUnloading(*this, *scene_);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
   scene_.reset();
   services_.clear();
 }
@@ -35,7 +35,7 @@ bool Engine::keptAcrossScenes(const Object& object) const {
 
 void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (scene_)
-    for (auto& s : services_) s->sceneUnloading(*this, *scene_);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
   std::erase_if(kept_, [](const KeptTree& k) { return !k.root; });
   // Kept trees leave the old scene before it goes, and wake in the new one
   // with its own objects.
