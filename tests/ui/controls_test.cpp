@@ -96,6 +96,19 @@ TEST_F(UiControls, ArrowsAndPadMoveToTheNearestButton) {
   EXPECT_EQ(selectedName(), "B02");
 }
 
+TEST_F(UiControls, ATapDownAndUpWithinOneFrameStillMovesOnce) {
+  load(gridScene());
+  frames(1);
+  send(input::InputEvent::keyDown(Key::Right));
+  send(input::InputEvent::keyUp(Key::Right));
+  frames(1);
+  EXPECT_EQ(selectedName(), "B01");
+  send(input::InputEvent::padButton(0, input::PadButton::DpadDown, true));
+  send(input::InputEvent::padButton(0, input::PadButton::DpadDown, false));
+  frames(2);
+  EXPECT_EQ(selectedName(), "B11");
+}
+
 TEST_F(UiControls, HeldDirectionRepeatsAfterTheDelay) {
   load(gridScene());
   frames(1);

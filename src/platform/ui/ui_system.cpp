@@ -287,6 +287,30 @@ bool UiSystem::navigate(Vec2 direction) {
   return true;
 }
 
+namespace {
+// The direction of an arrow key or d-pad button that went down this frame (first found wins).
+Vec2 tappedDirection(const input::Input& in, const input::InputMap& map, std::string_view horizontal,
+                     std::string_view vertical) {
+  auto down = [&](std::string_view axis, const std::vector<input::Key>& fallback, bool positive) {
+    if (const input::InputEntry* e = map.find(axis)) {
+      for (input::Key k : positive ? e->keys : e->negativeKeys)
+        if (in.keyDown(k)) return true;
+      for (input::PadButton b : positive ? e->buttons : e->negativeButtons)
+        if (in.padButtonDown(b)) return true;
+      return false;
+    }
+    for (input::Key k : fallback)
+      if (in.keyDown(k)) return true;
+    return false;
+  };
+  if (down(horizontal, {input::Key::Right}, true)) return {1, 0};
+  if (down(horizontal, {input::Key::Left}, false)) return {-1, 0};
+  if (down(vertical, {input::Key::Up}, true)) return {0, 1};
+  if (down(vertical, {input::Key::Down}, false)) return {0, -1};
+  return {};
+}
+}  // namespace
+
 void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clicks) {
   input::Input& in = input::inputOf(scene_.engine());
   struct Settings {
@@ -310,7 +334,12 @@ void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clic
     if (std::fabs(h) >= std::fabs(v)) dir = {h > 0 ? 1.0f : -1.0f, 0};
     else dir = {0, v > 0 ? 1.0f : -1.0f};
   }
-  if (dir.x == 0 && dir.y == 0) {
+  // A tap that went down and up within this frame is not held at its end: it still moves once.
+  const Vec2 tapped = tappedDirection(in, map, cfg.horizontalAxis, cfg.verticalAxis);
+  if (dir.x == 0 && dir.y == 0 && (tapped.x != 0 || tapped.y != 0)) {
+    navigate(tapped);
+    heldDirection_ = {};
+  } else if (dir.x == 0 && dir.y == 0) {
     heldDirection_ = {};
   } else if (!(dir == heldDirection_)) {
     navigate(dir);
