@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "frontend_fixture.h"
+#include "game/Manager_Game.h"
 #include "services/LeaderboardSystem.h"
 #include "services/PlayerScoreCompare.h"
 
@@ -180,6 +181,77 @@ TEST(PlayerScoreCompare, OrdersByTotalWithoutOverflow) {
   EXPECT_GT(high.CompareTo(&low), 0);
   EXPECT_EQ(high.CompareTo(&same), 0);
   EXPECT_EQ(low.CompareTo(nullptr), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A small table with a name entry that opens at game over.
+const char* kTableWithEntry = R"({
+  "templates": { "Ball": { "name": "Ball", "tag": "Ball" } },
+  "objects": [
+    { "name": "Manager_Game", "components": [{ "type": "Manager_Game", "ball": "Ball", "Life": 1,
+      "BestScoreName": "Table_Test_BestScore",
+      "Txt_Game": ["T0","T1","","B:","T4","T5","T6","T7","T8","T9","T10","T11","T12","T13","T14","T15","T16"] }] },
+    { "name": "txt_Score", "components": [{ "type": "Text" }] },
+    { "name": "txt_Ball", "components": [{ "type": "Text" }] },
+    { "name": "txt_Timer", "components": [{ "type": "Text" }] },
+    { "name": "Plunger_Spawn", "position": [1, 0, 2] },
+    { "name": "EventSystem", "components": [{ "type": "EventSystem" }] },
+    { "name": "LeaderboardSystem", "components": [{ "type": "LeaderboardSystem", "arrChara": ["A", "B", "C", "D", "E"],
+      "txt_PlayerName": "Entry/Panel/Name" }] },
+    { "name": "Prompt", "components": [{ "type": "NameEntryPrompt", "panel": "Entry/Panel", "scoreText": "Entry/Panel/Score" }] },
+    { "name": "Entry", "components": [{ "type": "Canvas" }, { "type": "RectTransform" }], "children": [
+      { "name": "Panel", "components": [{ "type": "RectTransform" }, { "type": "ModalPanel", "firstSelected": "Entry/Panel/OK" }],
+        "children": [
+        { "name": "Name", "components": [{ "type": "Text" }] },
+        { "name": "Score", "components": [{ "type": "Text" }] },
+        { "name": "OK", "components": [{ "type": "RectTransform" }, { "type": "Image" }, { "type": "Button", "onClick": [
+          { "target": "LeaderboardSystem", "message": "Validate" }, { "target": "Prompt", "message": "Close" }] }] }]}]}]})";
+
+class GameOverEntryTest : public pl::test::FrontendFixture {
+ protected:
+  Manager_Game& manager() { return component<Manager_Game>("Manager_Game"); }
+  void playOneBallGame(int score) {
+    manager().F_InsertCoin_GameStart();
+    frames(1);
+    manager().player_Score = score;
+    manager().gamePlay(scene().findWithTag("Ball"));
+    stepSeconds(7);  // the three-step end-of-ball display, then game over
+  }
+};
+
+TEST_F(GameOverEntryTest, TheEntryOpensAtGameOverWithTheSavedScoreAndValidatesWithTheKeys) {
+  load(kTableWithEntry, "Table_Test");
+  frames(1);
+  EXPECT_FALSE(object("Entry/Panel").activeSelf());
+  playOneBallGame(4200);
+  ASSERT_FALSE(manager().b_Game);
+  ASSERT_TRUE(object("Entry/Panel").activeSelf());
+  EXPECT_EQ(prefs().getInt("CurrentScore"), 4200) << "saved before the entry reads it";
+  EXPECT_EQ(prefs().getInt("Table_Test_BestScore"), 4200);
+  EXPECT_EQ(textOf("Entry/Panel/Score"), "4200");
+  EXPECT_EQ(textOf("Entry/Panel/Name"), "-");
+  component<LeaderboardSystem>("LeaderboardSystem").AddLetter();
+  tapKey(pl::input::Key::Return);  // OK has the keys
+  EXPECT_EQ(prefs().getString("Table_Test_Lead"), "E,4200,,4200,");
+  EXPECT_FALSE(object("Entry/Panel").activeSelf());
+
+  // The next game's entry starts with an empty name again.
+  playOneBallGame(10);
+  EXPECT_EQ(textOf("Entry/Panel/Name"), "-");
+}
+
+TEST_F(GameOverEntryTest, AGameLeftFromThePauseMenuOpensNoEntry) {
+  load(kTableWithEntry, "Table_Test");
+  frames(1);
+  manager().F_InsertCoin_GameStart();
+  frames(2);
+  manager().InitGame_GoToMainMenu();
+  frames(5);
+  EXPECT_FALSE(object("Entry/Panel").activeSelf());
+  EXPECT_FALSE(prefs().hasKey("Table_Test_Lead"));
 }
 
 }  // namespace
