@@ -10,7 +10,7 @@ namespace pinlight {
 
 struct Options {
   bool headless = false;            ///< null audio and input, fixed frame time
-  std::string scene;                ///< start scene by name (empty: build index 0)
+  std::string scene;                ///< start scene by name (empty: build index 0; headless or autoplay: the first table)
   std::string sceneFile;            ///< start scene by path
   std::optional<double> seconds;    ///< headless: simulated seconds (10 when not given); window: closes after
   std::uint64_t seed = 1;           ///< random generator seed
