@@ -183,6 +183,8 @@ pl::engine::Routine Manager_Game::InitGameWaitForFrame() {
 // ---------------------------------------------------------------- per frame
 
 bool Manager_Game::pressed(const std::string& binding) const {
+  // Keys meant for a panel over the table (the name entry, an advert) are not the table's.
+  if (const auto* ui = scene().findSystem<pl::ui::UiSystem>(); ui && ui->modal()) return false;
   const pl::input::Input& in = pl::input::inputOf(engine());
   return _GetButton ? in.buttonDown(binding) : in.keyDown(binding);
 }

@@ -19,6 +19,7 @@
 #include "platform/services/services.h"
 #include "platform/render/camera_component.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -322,6 +323,17 @@ TEST_F(ManagerGameTest, DrainedBallsRunTheEndOfBallDisplayThenNextBallThenGameOv
   m.player_Score = 50;
   m.Save_Best_Score();
   EXPECT_EQ(prefs().getInt("BestScore"), 1700) << "a lower score keeps the best";
+}
+
+TEST_F(ManagerGameTest, KeysGoToAModalPanelOverTheTableNotToTheTable) {
+  Manager_Game& m = open();
+  pl::engine::Object& panel = scene().createObject("Dialog");
+  pl::ui::uiOf(scene()).pushModal(panel);
+  press("return");
+  EXPECT_FALSE(m.b_Game) << "the coin key pressed on the panel starts no game";
+  pl::ui::uiOf(scene()).popModal(panel);
+  press("return");
+  EXPECT_TRUE(m.b_Game);
 }
 
 TEST_F(ManagerGameTest, BannerAtTheTopAndAnInterstitialAtTheThirdGameOverWhenOneIsReady) {
