@@ -12,6 +12,8 @@
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/ui_system.h"
 
 namespace pinlight {
 
@@ -155,6 +157,10 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
   if (manager && !playing) {
     if (coinAt_ < 0) coinAt_ = now + kCoinDelay;
     if (now >= coinAt_) {
+      // A panel of the table's own over it between games (the name entry) is
+      // skipped, as a player who enters no name would; it would keep the coin.
+      if (auto* ui = scene.findSystem<pl::ui::UiSystem>())
+        if (Object* modal = ui->modal(); modal && modal->getComponent<pl::ui::ModalPanel>()) modal->setActive(false);
       // A press of the plunger binding is the coin on a table without a menu panel.
       press(input, plunger, true);
       press(input, plunger, false);
