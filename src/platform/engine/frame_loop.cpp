@@ -52,8 +52,8 @@ void Engine::runFrame(float realDeltaSeconds) {
   }
 
   // 2. Input state for the frame: key edges, buttons, axes, touches.
-  //    Services are walked by index here and below: a service may make another on
-  //    first use (the interface's resources while drawing), which grows the list.
+  //    Services are walked by index everywhere: one may create another on
+  //    first use (the interface's font atlas while drawing), which grows the list.
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame(*this);
 
   if (scene) {
