@@ -120,8 +120,8 @@ std::string helpFooter(const std::string& assetsRoot) {
   std::string error;
   const std::vector<std::string> tables = buildListOf(assetsRoot, &error);
   std::string text =
-      "Scenes (the build list; with no --table a window starts on the first, the consent step and the menu,\n"
-      "and a headless or --autoplay run on the first table):\n  ";
+      "Tables and scenes (the build list; with no --table a window starts on the first, the consent step and\n"
+      "the menu, and a headless or --autoplay run on the first table):\n  ";
   text += tables.empty() ? "(none: " + error + ")" : joinNames(tables);
   text +=
       "\n\nKeys:\n"

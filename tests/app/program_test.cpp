@@ -88,6 +88,17 @@ std::vector<std::string> buildList() {
   return names;
 }
 
+// The first scene of the build list that is a table (its file carries a Manager_Game).
+std::string firstTable() {
+  for (const std::string& name : buildList()) {
+    std::ifstream in(std::string(PL_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find("\"Manager_Game\"") != std::string::npos) return name;
+  }
+  return {};
+}
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,9 +201,11 @@ TEST_F(Program, ValidateChecksTheBuildListAsABuildList) {
 TEST_F(Program, DefaultStartIsTheFirstSceneOfTheBuildListAndDrawsSomething) {
   const std::vector<std::string> tables = buildList();
   ASSERT_FALSE(tables.empty());
+  // A headless run plays: with no table named it starts on the first table of the list.
   const Result headless = run({"--headless", "--seconds", "0.2"});
   EXPECT_EQ(headless.status, 0) << headless.output;
-  EXPECT_TRUE(headless.has("scene: " + tables.front() + "\n")) << headless.output;
+  ASSERT_FALSE(firstTable().empty());
+  EXPECT_TRUE(headless.has("scene: " + firstTable() + "\n")) << headless.output;
 
   // The default-start picture is not blank: the scene has a camera and draws.
   const std::string png = (dir_ / "start.png").string();

@@ -291,7 +291,7 @@ namespace {
 // The direction of an arrow key or d-pad button that went down this frame (first found wins).
 Vec2 tappedDirection(const input::Input& in, const input::InputMap& map, std::string_view horizontal,
                      std::string_view vertical) {
-  auto down = [&](std::string_view axis, const std::vector<input::Key>& fallback, bool positive) {
+  auto down = [&](std::string_view axis, input::Key fallback, bool positive) {
     if (const input::InputEntry* e = map.find(axis)) {
       for (input::Key k : positive ? e->keys : e->negativeKeys)
         if (in.keyDown(k)) return true;
@@ -299,14 +299,12 @@ Vec2 tappedDirection(const input::Input& in, const input::InputMap& map, std::st
         if (in.padButtonDown(b)) return true;
       return false;
     }
-    for (input::Key k : fallback)
-      if (in.keyDown(k)) return true;
-    return false;
+    return in.keyDown(fallback);
   };
-  if (down(horizontal, {input::Key::Right}, true)) return {1, 0};
-  if (down(horizontal, {input::Key::Left}, false)) return {-1, 0};
-  if (down(vertical, {input::Key::Up}, true)) return {0, 1};
-  if (down(vertical, {input::Key::Down}, false)) return {0, -1};
+  if (down(horizontal, input::Key::Right, true)) return {1, 0};
+  if (down(horizontal, input::Key::Left, false)) return {-1, 0};
+  if (down(vertical, input::Key::Up, true)) return {0, 1};
+  if (down(vertical, input::Key::Down, false)) return {0, -1};
   return {};
 }
 }  // namespace
