@@ -10,9 +10,7 @@
 namespace pl::services {
 
 std::string HouseAdverts::tr(std::string_view term, std::string_view english) const {
-  if (!localization_) return std::string(english);
-  std::string t = localization_->text(term);
-  return t == term ? std::string(english) : t;
+  return localization_ ? localization_->textOr(term, english) : std::string(english);
 }
 
 void HouseAdverts::showInterstitial() {

@@ -106,9 +106,7 @@ void LocalLeaderboard::flush() {
 }
 
 std::string LocalLeaderboard::tr(std::string_view term, std::string_view english) const {
-  if (!localization_) return std::string(english);
-  std::string t = localization_->text(term);
-  return t == term ? std::string(english) : t;
+  return localization_ ? localization_->textOr(term, english) : std::string(english);
 }
 
 void LocalLeaderboard::showLeaderboard() {

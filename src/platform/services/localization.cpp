@@ -72,3 +72,12 @@ std::string Localization::text(std::string_view term) const {
 }
 
 }  // namespace pl::services
+
+namespace pl::services {
+
+std::string Localization::textOr(std::string_view term, std::string_view fallback) const {
+  auto it = terms_.find(term);
+  return it == terms_.end() ? std::string(fallback) : it->second;
+}
+
+}  // namespace pl::services

@@ -21,6 +21,8 @@ class Localization {
 
   /// The text of `term` in the current language, or the term itself when the table lacks it.
   std::string text(std::string_view term) const;
+  /// The text of `term`, or `fallback` when the table lacks it (texts of the services' own panels).
+  std::string textOr(std::string_view term, std::string_view fallback) const;
   /// The language whose table was loaded ("" when none was).
   const std::string& language() const { return language_; }
   /// Adds or replaces a term (tests, tools).
