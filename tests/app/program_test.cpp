@@ -307,3 +307,28 @@ TEST_F(Program, AnUnwritablePreferencesFolderGivesOneLineAndTheGamePlaysOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The front end headless: a scripted answer accepts the consent, a replayed key
+// press plays the menu's selected table, and the consent is kept in --prefs.
+TEST_F(Program, ScriptedAnswersAndReplayedKeysDriveTheFrontEnd) {
+  const std::string prefs = (dir_ / "prefs.json").string();
+  const Result consent = run({"--headless", "--table", "Consent", "--answer", "1", "--seconds", "0.5", "--prefs", prefs});
+  EXPECT_EQ(consent.status, 0) << consent.output;
+  EXPECT_TRUE(consent.has("scripted answer 1")) << consent.output;
+  EXPECT_TRUE(consent.has("scene: LCD_Corvik\n")) << consent.output;
+  // The second start passes the consent by itself; the splash leads to the menu, where return plays.
+  const std::string keys = (dir_ / "keys.txt").string();
+  std::ofstream(keys) << "330 key down return\n332 key up return\n";
+  const Result play = run({"--headless", "--table", "Consent", "--replay", keys, "--seconds", "7", "--prefs", prefs});
+  EXPECT_EQ(play.status, 0) << play.output;
+  EXPECT_TRUE(play.has("scene: Table_Comet\n")) << play.output;
+
+  std::ofstream(keys) << "10 key down return\nnot a line\n";
+  const Result broken = run({"--headless", "--replay", keys});
+  EXPECT_NE(broken.status, 0);
+  EXPECT_TRUE(broken.has("keys.txt")) << broken.output;
+}
+
+}  // namespace
