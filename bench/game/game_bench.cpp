@@ -1,6 +1,7 @@
 // The game on the Comet table, headless: how many times faster than real
-// time autoplay runs (on the one core the engine uses), and how many frames
-// pass from a flipper key going down to the bat starting to move.
+// time autoplay runs (on the one core the engine uses), how many frames
+// pass from a flipper key going down to the bat starting to move, and what
+// the attract state's lamp show allocates per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/ui/text.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -92,6 +95,42 @@ void BM_FlipperKeyLatency(benchmark::State& state) {
   state.counters["ms_at_60fps"] = (frames - 1) * 1000.0 / 60.0;
 }
 BENCHMARK(BM_FlipperKeyLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The attract state: the lamp show loops on every group. Counted: heap
+// allocations per frame over ten seconds of it (the LCD's attract texts
+// change every three seconds and are counted too, as `lcd_changes`).
+void BM_AttractLampShowAllocations(benchmark::State& state) {
+  quietLog();
+  double perFrame = 0;
+  int lcdChanges = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = loadComet(1);
+    if (!engine) {
+      state.SkipWithError("Table_Comet did not load");
+      return;
+    }
+    for (int i = 0; i < 120; ++i) engine->runFrame(kFrame);
+    pl::engine::Object* score = engine->scene()->find("txt_Score");
+    const auto* text = score ? score->getComponent<pl::ui::Text>() : nullptr;
+    std::string last = text ? text->getText() : "";
+    state.ResumeTiming();
+    const std::uint64_t before = pl::test::allocationCount();
+    constexpr int kFrames = 600;
+    lcdChanges = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      engine->runFrame(kFrame);
+      if (text && text->getText() != last) {
+        last = text->getText();
+        ++lcdChanges;
+      }
+    }
+    perFrame = static_cast<double>(pl::test::allocationCount() - before) / kFrames;
+  }
+  state.counters["allocs_per_frame"] = perFrame;
+  state.counters["lcd_changes"] = lcdChanges;
+}
+BENCHMARK(BM_AttractLampShowAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

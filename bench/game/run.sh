@@ -11,8 +11,9 @@ import json, sys
 data = json.loads(sys.argv[1])
 load = open("/proc/loadavg").read().split()[0]
 print(f"# {data['context']['date']} bench_game on one core (taskset -c 0), load average {load}")
-print("benchmark,wall_ms_per_iteration,x_real_time,flipper_latency_frames,flipper_latency_ms_at_60fps")
+print("benchmark,wall_ms_per_iteration,x_real_time,flipper_latency_frames,flipper_latency_ms_at_60fps,allocs_per_frame,lcd_changes")
 for b in data["benchmarks"]:
-    print(f"{b['name']},{b['real_time']:.1f},{b.get('x_real_time', '')},{b.get('frames', '')},{b.get('ms_at_60fps', '')}")
+    print(f"{b['name']},{b['real_time']:.1f},{b.get('x_real_time', '')},{b.get('frames', '')},{b.get('ms_at_60fps', '')},"
+          f"{b.get('allocs_per_frame', '')},{b.get('lcd_changes', '')}")
 PY
 cat "$out"

@@ -14,6 +14,11 @@
 #include "platform/engine/object.h"
 #include "platform/input/input.h"
 
+class Flippers;
+class Manager_Game;
+class Manager_Input_Setting;
+class Spring_Launcher;
+
 namespace pinlight {
 
 /// What the player saw during a run.
@@ -27,6 +32,16 @@ struct AutoplayStats {
   int bestScore = 0;        ///< highest score seen in any game
   int lastScore = 0;        ///< score of the last game when it ended (or now)
   double longestBall = 0;   ///< seconds from serve to drain of the longest-lived ball
+  double ballSeconds = 0;   ///< serve-to-drain seconds of all drained balls (their mean is the average ball)
+  std::int64_t totalScore = 0;  ///< final scores of the finished games plus the running game's score
+  // Scoring hits per device kind, summed over the table's devices.
+  int bumperHits = 0;
+  int slingshotHits = 0;
+  int targetHits = 0;
+  int rolloverHits = 0;
+  int spinnerTurns = 0;
+  int lampsLit = 0;         ///< lamps seen switching from dark to lit
+  int lampsUnlit = 0;       ///< lamps seen switching from lit to dark
   int leftTable = 0;        ///< balls seen outside the table's bounds
   std::string firstEscape;  ///< where and when the first such ball was seen
 };
@@ -53,8 +68,9 @@ class Autoplayer {
   void press(pl::input::Input& input, pl::input::Key key, bool down);
   void findTable(pl::engine::Scene& scene);
   void trackBalls(pl::engine::Scene& scene, double now);
-  void playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now);
-  void playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now);
+  void playPlunger(pl::input::Input& input, double now);
+  void playFlippers(pl::input::Input& input, double now);
+  void countDevices();
   float random01();
 
   pl::engine::Engine& engine_;
@@ -73,6 +89,15 @@ class Autoplayer {
   double pullUntil_ = -1;                        // plunger held until then
   bool wasPlaying_ = false;
   int lastGameScore_ = 0;
+  std::int64_t finishedScores_ = 0;              // final scores of the games that ended
+  pl::engine::Ref<Manager_Game> manager_;
+  pl::engine::Ref<Manager_Input_Setting> bindings_;
+  std::vector<pl::engine::Ref<Flippers>> flippers_;
+  std::vector<pl::engine::Ref<Spring_Launcher>> plungers_;
+  // The table's scoring devices and lamps, found with the table.
+  std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_;
+  std::vector<pl::engine::Ref<pl::engine::Component>> lamps_;
+  std::vector<bool> lampWasOn_;
 };
 
 }  // namespace pinlight

@@ -61,6 +61,25 @@ TEST(AutoplayComet, TwoMinutesOfPlayServeAndDrainBallsThatStayOnTheTable) {
   EXPECT_EQ(run.ballsOnBoard, s.ballsServed - s.drains);
 }
 
+// A seeded five minutes: the player scores, lamps light and go dark, every
+// kind of scoring device is hit, and balls last like a novice's, tens of
+// seconds.
+TEST(AutoplayComet, FiveMinutesScoreLightLampsAndHitEveryDeviceKind) {
+  const PlayResult run = play(7, 300);
+  const AutoplayStats& s = run.stats;
+  EXPECT_EQ(s.leftTable, 0) << s.firstEscape;
+  EXPECT_GT(s.totalScore, 10000);
+  EXPECT_GT(s.lampsLit, 100);
+  EXPECT_GT(s.lampsUnlit, 100);
+  EXPECT_GT(s.bumperHits, 0);
+  EXPECT_GT(s.slingshotHits, 0);
+  EXPECT_GT(s.targetHits, 0);
+  EXPECT_GT(s.rolloverHits, 0);
+  EXPECT_GT(s.spinnerTurns, 0);
+  ASSERT_GT(s.drains, 0);
+  EXPECT_GT(s.ballSeconds / s.drains, 10.0) << "average ball";
+}
+
 TEST(AutoplayComet, SameSeedPlaysTheSameGame) {
   const PlayResult a = play(7, 40), b = play(7, 40);
   EXPECT_EQ(a.stats.flips, b.stats.flips);

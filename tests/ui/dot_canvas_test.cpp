@@ -73,6 +73,38 @@ TEST_F(DotCanvas, TextsLightTheirPartOfTheGrid) {
   EXPECT_FLOAT_EQ(list.dotDisplays[0].world.transformPoint({0, 0, 0}).z, 2);
 }
 
+// The grid is drawn again only when something a label shows changed; every
+// such change (text, colour, alpha of a panel, activity, place) shows at once.
+TEST_F(DotCanvas, UnchangedLabelsKeepTheirDotsAndEveryChangeRedraws) {
+  load(kLcdScene);
+  frames(1);
+  render::DotMatrix& dots = object("LCD").getComponent<Canvas>()->dots();
+  Text& score = *object("LCD/txt_Score").getComponent<Text>();
+  score.setText("8");
+  frames(1);
+  const int lit = litIn(dots, 0, 0, 128, 16);
+  ASSERT_GT(lit, 0);
+  dots.set(0, 31, 1);  // a mark the next frames leave alone while nothing changes
+  frames(3);
+  EXPECT_EQ(dots.at(0, 31), 1.0f);
+
+  score.color = Color{1, 1, 1, 0.5f};  // written directly, without setColor
+  frames(1);
+  EXPECT_EQ(dots.at(0, 31), 0.0f) << "redrawn";
+
+  score.color = Color::white();
+  score.text = "88";  // the field itself, without setText
+  frames(1);
+  EXPECT_GT(litIn(dots, 0, 0, 128, 16), lit);
+
+  object("LCD/txt_Score").setActive(false);
+  frames(1);
+  EXPECT_EQ(litIn(dots, 0, 0, 128, 16), 0);
+  object("LCD/txt_Score").setActive(true);
+  frames(1);
+  EXPECT_GT(litIn(dots, 0, 0, 128, 16), lit);
+}
+
 TEST_F(DotCanvas, ModesAndAlignmentsAreNamesOrNumbers) {
   auto faults = faultsOf(R"({"objects": [{"name": "C", "components": [{"type": "Canvas", "renderMode": "lcd"}],
     "children": [{"name": "T", "components": [{"type": "Text", "alignment": 9}]}]}]})");

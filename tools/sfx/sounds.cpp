@@ -182,6 +182,25 @@ void spinnerTick(Buffer& b) {
   tone(b, 0.0, 0.03, 3100.0, 3100.0, 0.4, 0.0005, 0.004);
 }
 
+// The ball against a steel rail or post: a short bright ping.
+void railHit(Buffer& b) {
+  click(b, 0.0, 0.5, 21);
+  ping(b, 0.0, 0.12, 1650.0, 0.5, 0.03);
+}
+
+// The ball against a rubber or a flipper bat: a dull thud.
+void rubberHit(Buffer& b) {
+  noiseBurst(b, 0.0, 0.08, 0.7, 0.012, 900.0, 22);
+  tone(b, 0.0, 0.08, 150.0, 95.0, 0.8, 0.001, 0.018);
+}
+
+// A drop target sinking or rising: a clack and a short slide.
+void targetDrop(Buffer& b) {
+  click(b, 0.0, 0.7, 23);
+  tone(b, 0.0, 0.1, 300.0, 180.0, 0.7, 0.001, 0.03);
+  noiseBurst(b, 0.01, 0.12, 0.4, 0.04, 1800.0, 24);
+}
+
 void kickoutHole(Buffer& b) {
   tone(b, 0.0, 0.2, 80.0, 55.0, 0.7, 0.002, 0.05);
   noiseBurst(b, 0.0, 0.2, 0.5, 0.05, 700.0, 15);
@@ -273,6 +292,9 @@ const std::vector<SoundDef>& catalogue() {
       {"rollover", false, 0.08, 0.6, rollover},
       {"spinner_tick", false, 0.03, 0.5, spinnerTick},
       {"kickout_hole", false, 0.45, 0.89, kickoutHole},
+      {"rail_hit", false, 0.12, 0.7, railHit},
+      {"rubber_hit", false, 0.08, 0.7, rubberHit},
+      {"target_drop", false, 0.15, 0.8, targetDrop},
       {"coin_insert", false, 0.5, 0.8, coinInsert},
       {"extra_ball", false, 0.9, 0.8, extraBall},
       {"tilt_warning", false, 0.6, 0.8, tiltWarning},

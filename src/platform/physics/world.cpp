@@ -638,7 +638,39 @@ struct World::Impl {
       if (o == self || isTrigger(o) || isDynamic(o)) return false;
       if (skipMovers && o->getUserIndex3() == 1) return false;
       if (impl->ownerBody(o) && impl->ownerBody(o) == impl->ownerBody(self)) return false;
-      return impl->layersCollide(layers, impl->objectLayers(o));
+      if (!impl->layersCollide(layers, impl->objectLayers(o))) return false;
+      return !outOfReach(*o);
+    }
+    // The segment's midpoint and how far from it any point of the swept
+    // sphere can reach (half the motion plus the radius); unset (< 0) for
+    // sweeps in a mover's frame.
+    btVector3 mid{0, 0, 0};
+    double reach = -1;
+    // A box (or a cylinder, inside its box) farther from the midpoint than
+    // the sphere reaches cannot be hit: the costly swept test is skipped.
+    // Everything else is tested.
+    bool outOfReach(const btCollisionObject& o) const {
+      if (reach < 0) return false;
+      const btCollisionShape* shape = o.getCollisionShape();
+      btTransform xf = o.getWorldTransform();
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* c = static_cast<const btCompoundShape*>(shape);
+        if (c->getNumChildShapes() != 1) return false;
+        xf = xf * c->getChildTransform(0);
+        shape = c->getChildShape(0);
+      }
+      btVector3 half;
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      else if (shape->getShapeType() == CYLINDER_SHAPE_PROXYTYPE)
+        half = static_cast<const btCylinderShape*>(shape)->getHalfExtentsWithMargin();
+      else
+        return false;
+      const btVector3 p = xf.invXform(mid);
+      const btVector3 out(std::max(std::fabs(p.x()) - half.x(), btScalar(0)),
+                          std::max(std::fabs(p.y()) - half.y(), btScalar(0)),
+                          std::max(std::fabs(p.z()) - half.z(), btScalar(0)));
+      return out.length() > reach;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
       const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -701,6 +733,9 @@ struct World::Impl {
     if (motion.length2() < 1e-18) return false;
     btTransform tf(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
     SolidSweep statics(this, self, layers, motion, btMatrix3x3::getIdentity(), withMovers);
+    statics.mid = (from + to) * 0.5;
+    // (A sphere's margin is its radius: getRadius() is its whole extent.)
+    statics.reach = motion.length() * 0.5 + b.sweepShape->getRadius() + 1e-3;
     world.convexSweepTest(b.sweepShape.get(), tf, tt, statics, 0);
     double bestFraction = statics.best.hit ? statics.best.fraction : 2;
     if (statics.best.hit) touch = touchPoint(from, to, statics.best, shrink);

@@ -74,7 +74,10 @@ void UiSystem::addCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
-void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::removeCanvas(Canvas& c) {
+  std::erase(canvases_, &c);
+  std::erase_if(dotStates_, [&](const DotCanvasState& s) { return s.canvas == &c; });
+}
 
 Vec2 UiSystem::screenSize() const {
   engine::Engine& engine = scene_.engine();
@@ -376,14 +379,55 @@ void UiSystem::updateStates() {
 
 // ---- dot-matrix canvases ----
 
+bool UiSystem::dotsUpToDate(const Canvas& canvas) {
+  DotCanvasState* state = nullptr;
+  for (DotCanvasState& s : dotStates_)
+    if (s.canvas == &canvas) state = &s;
+  if (!state) {
+    dotStates_.push_back({&canvas, {}});
+    state = &dotStates_.back();
+  }
+  bool same = state->labels.size() == dotNodes_.size();
+  state->labels.resize(dotNodes_.size());
+  for (std::size_t i = 0; i < dotNodes_.size(); ++i) {
+    const UiNode& n = dotNodes_[i];
+    DotLabel& l = state->labels[i];
+    const Text* t = n.text;
+    const bool shown = t && t->isActiveAndEnabled() && !t->text.empty();
+    const auto& r = n.rect;
+    const bool equal = l.text == t && l.shown == shown &&
+                       (!t || (l.content == t->text && l.rect.x == r.x && l.rect.y == r.y && l.rect.width == r.width &&
+                               l.rect.height == r.height && l.pixelScale == n.pixelScale && l.alpha == n.alpha &&
+                               l.fontSize == t->fontSize && l.lineSpacing == t->lineSpacing && l.color == t->color &&
+                               l.alignment == t->alignment && l.richText == t->richText && l.font == t->font.get()));
+    if (equal) continue;
+    same = false;
+    l.text = t;
+    l.shown = shown;
+    if (!t) continue;
+    l.content = t->text;  // reuses the string's storage
+    l.rect = r;
+    l.pixelScale = n.pixelScale;
+    l.alpha = n.alpha;
+    l.fontSize = t->fontSize;
+    l.lineSpacing = t->lineSpacing;
+    l.color = t->color;
+    l.alignment = t->alignment;
+    l.richText = t->richText;
+    l.font = t->font.get();
+  }
+  return same;
+}
+
 void UiSystem::rasterizeDots(Canvas& canvas) {
   render::DotMatrix& dots = canvas.dots();
-  dots.clear();
   dotNodes_.clear();
   UiNode base;
   base.canvas = &canvas;
   const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
   walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
+  if (dotsUpToDate(canvas)) return;
+  dots.clear();
   static const DotFontGlyphs dotFont;
   std::vector<StyledRun>& runs = runs_;
   TextLayout& placed = placed_;
