@@ -14,6 +14,7 @@
 #include "game/Manager_Game.h"
 #include "game/Manager_Input_Setting.h"
 #include "lights/ChangeSpriteRenderer.h"
+#include "missions/Mission_Start.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
@@ -124,6 +125,7 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   collectAll<Rollovers>(scene, rollovers_);
   collectAll<Spinner_LapCounter>(scene, spinners_);
   collectAll<ChangeSpriteRenderer>(scene, lamps_);
+  collectAll<Mission_Start>(scene, missions_);
   lampWasOn_.assign(lamps_.size(), false);
   for (std::size_t i = 0; i < lamps_.size(); ++i)
     lampWasOn_[i] = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get())->On;
@@ -294,6 +296,18 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   }
 }
 
+// Mission starts, completions and failures: each mission keeps its own counts.
+void Autoplayer::countMissions() {
+  stats_.missionsStarted = stats_.missionsCompleted = stats_.missionsFailed = 0;
+  for (const auto& c : missions_) {
+    if (!c) continue;
+    const auto& m = *static_cast<const Mission_Start*>(c.get());
+    stats_.missionsStarted += m.timesStarted();
+    stats_.missionsCompleted += m.timesCompleted();
+    stats_.missionsFailed += m.timesFailed();
+  }
+}
+
 void Autoplayer::feed(pl::input::Input& input) {
   pl::engine::Scene* scene = engine_.scene();
   if (!scene) return;
@@ -303,6 +317,7 @@ void Autoplayer::feed(pl::input::Input& input) {
   playPlunger(input, now);
   playFlippers(input, now);
   countDevices();
+  countMissions();
 }
 
 std::string Autoplayer::summary() const {
@@ -314,11 +329,13 @@ std::string Autoplayer::summary() const {
                 "autoplay: longest ball %.1f s, average ball %.1f s\n"
                 "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d\n"
                 "autoplay: lamps switched on %d times, off %d times\n"
+                "autoplay: missions started %d, completed %d, failed %d\n"
                 "autoplay: balls that left the table: %d%s%s\n",
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
                 static_cast<long long>(stats_.totalScore), stats_.bestScore, stats_.lastScore, stats_.longestBall,
                 average, stats_.bumperHits, stats_.slingshotHits, stats_.targetHits, stats_.rolloverHits,
-                stats_.spinnerTurns, stats_.lampsLit, stats_.lampsUnlit, stats_.leftTable,
+                stats_.spinnerTurns, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
+                stats_.missionsCompleted, stats_.missionsFailed, stats_.leftTable,
                 stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str());
   return text;
 }

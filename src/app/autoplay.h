@@ -43,6 +43,9 @@ struct AutoplayStats {
   int lampsLit = 0;         ///< lamps seen switching from dark to lit
   int lampsUnlit = 0;       ///< lamps seen switching from lit to dark
   int leftTable = 0;        ///< balls seen outside the table's bounds
+  int missionsStarted = 0;  ///< missions whose timed phase began
+  int missionsCompleted = 0;  ///< missions completed (a mission multiball played to its end included)
+  int missionsFailed = 0;   ///< missions failed (time limit, LCD animation)
   std::string firstEscape;  ///< where and when the first such ball was seen
 };
 
@@ -71,6 +74,7 @@ class Autoplayer {
   void playPlunger(pl::input::Input& input, double now);
   void playFlippers(pl::input::Input& input, double now);
   void countDevices();
+  void countMissions();
   float random01();
 
   pl::engine::Engine& engine_;
@@ -98,6 +102,7 @@ class Autoplayer {
   std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_;
   std::vector<pl::engine::Ref<pl::engine::Component>> lamps_;
   std::vector<bool> lampWasOn_;
+  std::vector<pl::engine::Ref<pl::engine::Component>> missions_;  // the mission engines
 };
 
 }  // namespace pinlight

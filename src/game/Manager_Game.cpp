@@ -12,6 +12,7 @@
 #include "game/manager_scene_checks.h"
 #include "game/named_call.h"
 #include "game/MultiBall.h"
+#include "missions/MissionIndex.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
@@ -48,9 +49,12 @@ void call(const pl::engine::Ref<Component>& c, std::string_view operation, const
   call(c.get(), operation, arg);
 }
 
-// Index of a mission object. The mission classes are not in this build; an
-// unknown index never matches a mission number (-1 is "no mission").
-int missionIndexOf(Object*) { return INT_MIN; }
+// The number of a mission object, from its MissionIndex; a mission without
+// one gets a number that no MissionIndex gives (-1 is "no mission").
+int missionIndexOf(Object* o) {
+  const MissionIndex* index = o ? o->getComponent<MissionIndex>() : nullptr;
+  return index ? index->F_index() : pl::missions::kNoMissionIndex;
+}
 
 int saturate(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));

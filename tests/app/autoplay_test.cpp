@@ -88,6 +88,16 @@ TEST(AutoplayComet, SameSeedPlaysTheSameGame) {
   EXPECT_DOUBLE_EQ(a.stats.longestBall, b.stats.longestBall);
 }
 
+// Ten minutes of play start and complete the table's missions; the summary
+// counts what the missions report.
+TEST(AutoplayComet, TenMinutesOfPlayCompleteAMission) {
+  const PlayResult run = play(7, 600);
+  EXPECT_GE(run.stats.missionsStarted, 1);
+  EXPECT_GE(run.stats.missionsCompleted, 1);
+  EXPECT_LE(run.stats.missionsCompleted + run.stats.missionsFailed, run.stats.missionsStarted)
+      << "on Comet a mission is won or lost only in its second part";
+}
+
 // The summary's last game score is the running game's score until that game
 // ends ("or now"), not the score of a game before it.
 TEST(AutoplayComet, LastScoreFollowsTheRunningGame) {
