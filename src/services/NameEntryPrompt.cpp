@@ -25,7 +25,7 @@ void NameEntryPrompt::onFrame(float) {
 }
 
 void NameEntryPrompt::open() {
-  manager->Save_Best_Score();
+  if (saveScore) manager->Save_Best_Score();
   if (LeaderboardSystem* e = entry.get())
     for (int i = 0; i < e->MaxLetter + 1; ++i) e->SupprLetter();  // a new name starts empty
   if (scoreText) scoreText->setText(std::to_string(pl::prefs::storeOf(engine()).getInt("CurrentScore")));
@@ -41,5 +41,6 @@ PL_REGISTER_COMPONENT(NameEntryPrompt) {
   PL_FIELD(entry);
   PL_FIELD(panel);
   PL_FIELD(scoreText);
+  PL_FIELD(saveScore);
   PL_MESSAGE(Close);
 }

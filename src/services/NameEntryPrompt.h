@@ -1,8 +1,8 @@
 #pragma once
-// Opens a table's name-entry panel when a game ends: the game's score is
-// saved first (Manager_Game.Save_Best_Score, which the entry reads as
-// "CurrentScore"), the name starts empty, and the panel takes the keys. A
-// game abandoned from the pause menu opens nothing.
+// Readies a table's name entry when a game ends: the name starts empty, the
+// game's score is saved (Manager_Game.Save_Best_Score, which the entry reads
+// as "CurrentScore") unless the panel's own buttons do it, and a panel of its
+// own is shown. A game abandoned from the pause menu readies nothing.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -17,6 +17,8 @@ class NameEntryPrompt : public pl::engine::Component {
   pl::engine::Ref<LeaderboardSystem> entry;    ///< scene: the name entry (default: "LeaderboardSystem")
   pl::engine::Ref<pl::engine::Object> panel;   ///< scene: shown at game over, hidden by Close
   pl::engine::Ref<pl::ui::Text> scoreText;     ///< scene: shows the game's score (optional)
+  /// scene: save the score when the game ends; off when the panel's buttons call Save_Best_Score
+  bool saveScore = true;
 
   /// Hides the panel (the OK and skip buttons call it).
   void Close();
