@@ -3,7 +3,6 @@
 #include "game/Manager_Game.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
-#include "platform/prefs/prefs_service.h"
 #include "services/LeaderboardSystem.h"
 
 void NameEntryPrompt::onStart() {
@@ -28,7 +27,7 @@ void NameEntryPrompt::open() {
   if (saveScore) manager->Save_Best_Score();
   if (LeaderboardSystem* e = entry.get())
     for (int i = 0; i < e->MaxLetter + 1; ++i) e->SupprLetter();  // a new name starts empty
-  if (scoreText) scoreText->setText(std::to_string(pl::prefs::storeOf(engine()).getInt("CurrentScore")));
+  if (scoreText) scoreText->setText(std::to_string(manager->player_Score));
   if (panel) panel->setActive(true);
 }
 

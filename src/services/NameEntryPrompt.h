@@ -16,7 +16,7 @@ class NameEntryPrompt : public pl::engine::Component {
   pl::engine::Ref<Manager_Game> manager;       ///< scene: the table's game manager (default: "Manager_Game")
   pl::engine::Ref<LeaderboardSystem> entry;    ///< scene: the name entry (default: "LeaderboardSystem")
   pl::engine::Ref<pl::engine::Object> panel;   ///< scene: shown at game over, hidden by Close
-  pl::engine::Ref<pl::ui::Text> scoreText;     ///< scene: shows the game's score (optional)
+  pl::engine::Ref<pl::ui::Text> scoreText;     ///< scene: shows the game's final score (optional)
   /// scene: save the score when the game ends; off when the panel's buttons call Save_Best_Score
   bool saveScore = true;
 
