@@ -40,6 +40,8 @@ struct AutoplayStats {
   int targetHits = 0;
   int rolloverHits = 0;
   int spinnerTurns = 0;
+  int holeCatches = 0;      ///< balls caught by kickout holes and kickbacks
+  int switchHits = 0;       ///< mechanical switches touched
   int lampsLit = 0;         ///< lamps seen switching from dark to lit
   int lampsUnlit = 0;       ///< lamps seen switching from lit to dark
   int leftTable = 0;        ///< balls seen outside the table's bounds
@@ -99,7 +101,8 @@ class Autoplayer {
   std::vector<pl::engine::Ref<Flippers>> flippers_;
   std::vector<pl::engine::Ref<Spring_Launcher>> plungers_;
   // The table's scoring devices and lamps, found with the table.
-  std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_;
+  std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_, holes_,
+      switches_;
   std::vector<pl::engine::Ref<pl::engine::Component>> lamps_;
   std::vector<bool> lampWasOn_;
   std::vector<pl::engine::Ref<pl::engine::Component>> missions_;  // the mission engines
