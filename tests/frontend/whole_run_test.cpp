@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
+#include "devices/Spring_Launcher.h"
 #include "game/Manager_Game.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
@@ -76,8 +76,7 @@ class Launch {
  private:
   static pl::engine::EngineConfig config() {
     pl::engine::EngineConfig c;
-    const char* trial = std::getenv("PL_TRIAL_ASSETS");
-    c.assetsRoot = trial ? std::string(trial) : std::string(PL_SOURCE_DIR) + "/assets";
+    c.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
     c.fixedFrameTime = 1.0f / 60;
     c.seed = 7;
     return c;
@@ -116,39 +115,51 @@ TEST_F(WholeRun, ConsentMenuTableGameNameEntryAndBackToTheMenuList) {
     run.tap(Key::Return);
     ASSERT_TRUE(run.runUntilScene("Table_Comet", 20)) << "loaded in the background";
 
-    // A game of three balls: a coin, then each ball launched and left to drain.
+    // A game: the start card's INSERT COIN, then each ball launched and left to drain.
     run.run(30);
     auto* manager = run.engine().scene()->find("Manager_Game")->getComponent<Manager_Game>();
+    EXPECT_EQ(run.selected(), "btn_InsertCoin");
     run.tap(Key::Return);
     run.run(5);
     ASSERT_TRUE(manager->b_Game);
-    for (int ball = 0; ball < 3 && manager->b_Game; ++ball) {
-      run.run(60);
-      run.hold(Key::Return, 50);  // pull the plunger, let go
-      ASSERT_TRUE(run.runUntil([&] { return manager->Number_Of_Ball_On_Board == 0; }, 60 * 120)) << "ball " << ball;
-      run.runUntil([&] { return !manager->b_Game || manager->Number_Of_Ball_On_Board > 0; }, 60 * 10);
+    // Every ball waiting on the plunger is launched; without flipping the game ends by itself.
+    auto ballWaits = [&] {
+      for (pl::engine::Object* p : run.engine().scene()->findAllWithTag("Plunger"))
+        if (const auto* l = p->getComponent<Spring_Launcher>(); l && l->Activate && l->rb_Ball) return true;
+      return false;
+    };
+    for (int pull = 0; pull < 300 && manager->b_Game; ++pull) {
+      run.runUntil([&] { return !manager->b_Game || ballWaits(); }, 60 * 120);
+      run.run(30);
+      if (manager->b_Game && ballWaits()) run.hold(Key::Return, 50);  // pull the plunger, let go
     }
     ASSERT_FALSE(manager->b_Game) << "the lives are spent";
-    const int score = run.prefs().getInt("CurrentScore");
-    EXPECT_EQ(score, manager->player_Score);
+    const int score = manager->player_Score;
 
-    // The name entry: the wheel starts on A; ADD twice, then SAVE + MENU.
-    pl::engine::Object* panel = run.engine().scene()->findIncludingInactive("G_NameEntry/Grp_NameEntry");
-    ASSERT_TRUE(panel && panel->activeInHierarchy()) << "the name entry opens at game over";
+    // The game-over card holds the name entry: the wheel starts on A; ADD twice, then SAVE.
+    const char* card = "Interface/G_UI_Game_Interface_Mobile/Card_Game_Over/";
     EXPECT_EQ(run.selected(), "Button_Next_Lead");
+    EXPECT_EQ(run.textOf((std::string(card) + "PlayerName").c_str()), "-");
     run.tap(Key::Left);
     EXPECT_EQ(run.selected(), "Button_Add");
     run.tap(Key::Return);
     run.tap(Key::Return);
-    EXPECT_EQ(run.textOf("G_NameEntry/Grp_NameEntry/Card/PlayerName"), "AA");
+    EXPECT_EQ(run.textOf((std::string(card) + "PlayerName").c_str()), "AA");
     run.tap(Key::Down);
-    run.tap(Key::Right);
-    EXPECT_EQ(run.selected(), "Button_ValidateMenu");
+    EXPECT_EQ(run.selected(), "Button_Validate");
     run.tap(Key::Return);
-    EXPECT_FALSE(manager->b_Game) << "the key on the panel inserted no coin";
-    ASSERT_TRUE(run.runUntilScene("VarnokFullUI", 10));
+    EXPECT_FALSE(manager->b_Game) << "the key on the card inserted no coin";
+    EXPECT_EQ(run.prefs().getInt("CurrentScore"), score) << "SAVE stores the score before the entry";
     const std::string entry = "AA," + std::to_string(score) + ",," + std::to_string(score) + ",";
     EXPECT_NE(run.prefs().getString("Table_Comet_Lead").find(entry), std::string::npos);
+
+    // Back to the menu from the start card: build index 0, which passes on by itself now.
+    for (int i = 0; i < 4 && run.selected() != "btn_Menu"; ++i) run.tap(Key::Down);
+    ASSERT_EQ(run.selected(), "btn_Menu");
+    run.tap(Key::Return);
+    ASSERT_TRUE(run.runUntilScene("LCD_Corvik", 30));
+    run.tap(Key::Return);
+    ASSERT_TRUE(run.runUntilScene("VarnokFullUI", 10));
   }
 
   // After a restart the consent is remembered and the menu's list shows the entry.
