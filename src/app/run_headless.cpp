@@ -38,6 +38,8 @@ int runHeadless(const Options& opt) {
   engine.emplaceService<pl::render::RenderService>(
       std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
   attachPrefs(engine, opt, false);
+  attachServices(engine, opt, false);
+  if (!attachReplay(engine, opt)) return 1;
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
   Autoplayer player(engine, opt.seed);
