@@ -922,8 +922,8 @@ def lamp_object(name, x, z, shape, colour, size, yaw):
 # Shoot again, ball save and the skillshot lamp blink while lit.
 BLINKING = {SHOOT_AGAIN, BALL_SAVER, SKILL_LAMP}
 lamps_group = group("Lamps")
-for spec in LAMPS:
-    lamps_group["children"].append(lamp_object(*spec))
+for desc in LAMPS:
+    lamps_group["children"].append(lamp_object(*desc))
 
 # ---------------------------------------------------------------- lamp patterns
 # Every lamp group plays the same numbered patterns, made from its lamps'
@@ -1345,15 +1345,16 @@ def wire_cameras():
                                              {"type": "FocusCamEnterExit", "FocusCam": 0}]})
 
 
-# The in-game interface: Comet's menu panel (start, pause and game-over cards),
-# pause-and-view buttons, event system and button relay, with Nebula's name.
+# The in-game interface: Comet's menu panel (start, pause and game-over cards
+# with the name entry), pause-and-view buttons, event system, button relay,
+# high-score list and name-entry prompt, with Nebula's name.
 INTERFACE = []
 
 
 def wire_panels():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     comet_scene = json.load(open(os.path.join(root, "assets", "scenes", "Table_Comet.json")))
-    text = json.dumps([o for o in comet_scene["objects"] if o["name"] in ("Interface", "EventSystem", "UI_Manager")])
+    text = json.dumps([o for o in comet_scene["objects"] if o["name"] in ("Interface", "EventSystem", "UI_Manager", "LeaderboardSystem", "NameEntry")])
     for old, new in (('"COMET"', '"NEBULA"'), ('"CATCH THE TAIL"', '"LIGHT THE STARS"'), ("#FFCC44FF", "#D9A0FFFF"),
                      ("#0B1226E8", "#120B26E8")):
         text = text.replace(old, new)
