@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/Ball.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "table/table_fixture.h"
@@ -50,7 +51,8 @@ TEST_F(NebulaFeel, BallFromTheTopReachesTheFlippersInASecondToASecondAndAHalf) {
 
 // A ball rolling down the left inlane onto the left flipper; the player holds
 // the flipper key from the moment the ball passes `fireZ`. The shots reach the
-// upper playfield, and a well-timed one goes up the ramp over its rollover.
+// upper playfield, and a well-timed one goes up the ramp over its rollover,
+// its roll sound switched to the ramp's and back by the ramp's sound volumes.
 TEST_F(NebulaFeel, TimedFlipReachesTheUpperPlayfieldAndMakesTheRamp) {
   float best = -10;
   int ramps = 0;
@@ -62,16 +64,27 @@ TEST_F(NebulaFeel, TimedFlipReachesTheUpperPlayfieldAndMakesTheRamp) {
     key(input::Key::LeftShift, true);
     float top = -10, held = 0, speed = 0;
     bool ramp = false;
+    float rollFloorOnRamp = -1;
     runUntil(2.5f, [&] {
       if ((held += kFrame) > 0.4f) key(input::Key::LeftShift, false);
       if (scene().find("Ball") == nullptr) return true;
       const Vec3 p = local(ball);
       top = std::max(top, p.z);
       speed = std::max(speed, speedOf(ball));
+      if (!ramp && inside("Rollover_Ramp", p)) rollFloorOnRamp = ball.getComponent<Ball>()->min_Mag_roll_audio;
       ramp = ramp || inside("Rollover_Ramp", p);
       return false;
     });
     key(input::Key::LeftShift, false);
+    if (ramp) {
+      // The ramp's two "Ramp_Sound" volumes: on the ramp the roll sound plays at
+      // any speed, off its end the playfield's threshold is back.
+      EXPECT_EQ(rollFloorOnRamp, 0.0f) << "flip at z " << fireZ << ": the ramp's entry volume was not passed";
+      if (scene().find("Ball") != nullptr) {
+        EXPECT_EQ(ball.getComponent<Ball>()->min_Mag_roll_audio, 1.5f) << "flip at z " << fireZ << ": the ramp's exit volume";
+        EXPECT_EQ(ball.getComponent<Ball>()->tmp_Save_Min_Mag, 0.0f);
+      }
+    }
     std::printf("flip at z %.2f: highest z %.2f, fastest %.1f u/s%s\n", fireZ, top, speed, ramp ? ", made the ramp" : "");
     best = std::max(best, top);
     ramps += ramp ? 1 : 0;

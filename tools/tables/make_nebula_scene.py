@@ -750,6 +750,14 @@ for name, p in ROLLOVERS:
 add_upper({"template": "Rollover", "name": "Rollover_Ramp", "position": r4([RAMP_MADE[0], RAMP_MADE[1], RAMP_MADE[2]]),
            "rotation": [0, rnd(yaw_of(RAMP_PATH[RAMP_PATH.index(RAMP_MADE) - 1], RAMP_PATH[RAMP_PATH.index(RAMP_MADE) + 1])), 0],
            "components": [{"type": "BoxCollider", "size": [0.4, 0.12, 0.08]}]})
+# The ball's roll sound: entering the ramp past its mouth (and the gate) and
+# again before its end, a ball passes a "Ramp_Sound" volume, each of which
+# toggles the sound between playing at any speed (on the ramp) and the
+# playfield's speed threshold. A ball that rolls back out passes the first twice.
+for name, i in (("Ramp_Sound_In", 3), ("Ramp_Sound_Out", len(RAMP_PATH) - 3)):
+    add_upper({"name": name, "tag": "Ramp_Sound", "position": r4([RAMP_PATH[i][0], RAMP_PATH[i][1] + 0.15, RAMP_PATH[i][2]]),
+               "rotation": [0, rnd(yaw_of(RAMP_PATH[i - 1], RAMP_PATH[i + 1])), 0],
+               "components": [{"type": "BoxCollider", "isTrigger": True, "size": [RAMP_W, 0.3, 0.08]}]})
 
 # ---------------------------------------------------------------- toys
 # A ringed planet in the top right corner outside the arch: it bounces, spins
