@@ -46,6 +46,9 @@ struct EngineConfig {
 
 class Engine {
  public:
+  /// Most physics steps one frame runs (see frame_loop.cpp); past it the game slows down.
+  static constexpr int kMaxStepsPerFrame = 120;
+
   explicit Engine(EngineConfig config = {});
   ~Engine();
   Engine(const Engine&) = delete;

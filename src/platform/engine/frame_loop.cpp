@@ -31,23 +31,31 @@ void Engine::runFrame(float realDeltaSeconds) {
     //    meanwhile start first, then every component's per-step work (flipper
     //    motors, speed limits), then the world steps and reports its contacts
     //    and triggers. Fixed steps keep the simulation identical at any frame rate.
+    //    At most kMaxStepsPerFrame steps run in one frame: a tiny step or a
+    //    huge time scale then slows the game down instead of freezing it, and
+    //    the time those steps would have covered is dropped.
     accumulator_ += frameDelta;
     const float step = t.fixedDeltaTime;
-    if (step > 0) {
+    if (step > 0 && std::isfinite(step)) {
       t.inStep = true;
       t.deltaTime = step;
-      while (accumulator_ >= step) {
+      int steps = 0;
+      while (accumulator_ >= step && steps < kMaxStepsPerFrame) {
         scene->runPendingStarts();
         scene->runSteps(step);
         scene->runSystemsStep(step);
-        const float before = accumulator_;
+        const double before = accumulator_;
         accumulator_ -= step;
         // A step below the accumulator's precision would never empty it.
         if (accumulator_ == before) accumulator_ = 0;
         ++t.stepCount;
+        ++steps;
       }
+      if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, static_cast<double>(step));
       t.inStep = false;
       t.deltaTime = frameDelta;
+    } else {
+      accumulator_ = 0;
     }
   }
 
