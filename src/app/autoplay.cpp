@@ -90,7 +90,7 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
       ++it;
       continue;
     }
-    if (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f) {
+    if (!it->nan && (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f)) {
       ++stats_.drains;
       stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
     }
@@ -99,14 +99,34 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
   for (Object* b : scene.findAllWithTag("Ball")) {
     auto known = std::find_if(balls_.begin(), balls_.end(), [&](const TrackedBall& t) { return t.object.get() == b; });
     if (known == balls_.end()) {
-      balls_.push_back({b, now, {}, false});
+      balls_.push_back({b, now, {}, false, false, false});
       ++stats_.ballsServed;
       known = balls_.end() - 1;
     }
     known->lastLocal = frame ? frame->inverseTransformPoint(b->transform().position()) : b->transform().position();
     const Vec3 p = known->lastLocal;
-    if (haveBounds_ && !known->escaped &&
-        (p.x < boundsMin_.x || p.y < boundsMin_.y || p.z < boundsMin_.z || p.x > boundsMax_.x || p.y > boundsMax_.y || p.z > boundsMax_.z)) {
+    const double age = now - known->servedAt;
+    stats_.longestLive = std::max(stats_.longestLive, age);
+    if (age > AutoplayStats::kStuckSeconds && !known->stuck) {
+      known->stuck = true;
+      ++stats_.stuckBalls;
+    }
+    // Every test is written so that a NaN fails it: NaN compares false.
+    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) {
+      if (!known->nan) {
+        known->nan = true;
+        ++stats_.nanBalls;
+        if (stats_.firstNan.empty()) {
+          char text[64];
+          std::snprintf(text, sizeof text, "at %.2f s", now);
+          stats_.firstNan = text;
+        }
+      }
+      continue;
+    }
+    const bool inside = p.x >= boundsMin_.x && p.y >= boundsMin_.y && p.z >= boundsMin_.z && p.x <= boundsMax_.x &&
+                        p.y <= boundsMax_.y && p.z <= boundsMax_.z;
+    if (haveBounds_ && !known->escaped && !inside) {
       known->escaped = true;
       ++stats_.leftTable;
       if (stats_.firstEscape.empty()) {
@@ -231,14 +251,18 @@ void Autoplayer::feed(pl::input::Input& input) {
 }
 
 std::string Autoplayer::summary() const {
-  char text[768];
+  char text[1024];
   std::snprintf(text, sizeof text,
                 "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
                 "autoplay: best score %d, last game score %d, longest ball %.1f s\n"
-                "autoplay: balls that left the table: %d%s%s\n",
+                "autoplay: balls that left the table: %d%s%s\n"
+                "autoplay: balls with a NaN or infinite position: %d%s%s\n"
+                "autoplay: longest live ball %.1f s, balls in play over %.0f s without draining: %d\n",
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
                 stats_.bestScore, stats_.lastScore, stats_.longestBall, stats_.leftTable,
-                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str());
+                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.nanBalls,
+                stats_.firstNan.empty() ? "" : ", first ", stats_.firstNan.c_str(), stats_.longestLive,
+                AutoplayStats::kStuckSeconds, stats_.stuckBalls);
   return text;
 }
 

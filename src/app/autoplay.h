@@ -29,6 +29,14 @@ struct AutoplayStats {
   double longestBall = 0;   ///< seconds from serve to drain of the longest-lived ball
   int leftTable = 0;        ///< balls seen outside the table's bounds
   std::string firstEscape;  ///< where and when the first such ball was seen
+  int nanBalls = 0;         ///< balls whose position was ever NaN or infinite
+  std::string firstNan;     ///< when the first such ball was seen
+  double longestLive = 0;   ///< seconds the longest-lived ball has been (or was) in play without draining
+  int stuckBalls = 0;       ///< balls in play longer than kStuckSeconds without draining
+  /// A ball in play this long has not drained for good (a trap in the table).
+  static constexpr double kStuckSeconds = 300;
+  /// True when the run saw a ball leave the table, a NaN position or a stuck ball.
+  bool failed() const { return leftTable > 0 || nanBalls > 0 || stuckBalls > 0; }
 };
 
 class Autoplayer {
@@ -48,6 +56,8 @@ class Autoplayer {
     double servedAt = 0;
     pl::Vec3 lastLocal;  // in the table frame
     bool escaped = false;
+    bool nan = false;
+    bool stuck = false;
   };
   void feed(pl::input::Input& input);
   void press(pl::input::Input& input, pl::input::Key key, bool down);

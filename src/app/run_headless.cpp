@@ -37,7 +37,15 @@ int runHeadless(const Options& opt) {
               s ? static_cast<unsigned long long>(s->time().stepCount) : 0ull);
   if (s) std::printf("objects: %zu, components: %d\n", s->objectCount(), countComponents(*s));
   std::printf("wall time: %.3f s (%.0fx real time)\n", wall, wall > 0 ? opt.seconds / wall : 0.0);
-  if (opt.autoplay) std::printf("%s", player.summary().c_str());
+  if (opt.autoplay) {
+    std::printf("%s", player.summary().c_str());
+    // A ball off the table, a NaN position or a ball that never drains is a
+    // broken table: scripts and the soak runs see it in the exit status.
+    if (player.stats().failed()) {
+      std::fprintf(stderr, "autoplay: the table misbehaved (see the summary above)\n");
+      return 3;
+    }
+  }
   return 0;
 }
 

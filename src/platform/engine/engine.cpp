@@ -27,9 +27,11 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (!scene_) return;
   // A scene that loads but breaks the game's expectations still runs; the
   // table designer reads what to fix in the log.
-  for (const SceneIssue& issue : SceneChecks::global().run(*scene_))
-    log::warn("scene ", scene_->name(), ": ", issue.object.empty() ? std::string() : issue.object + ": ",
-              issue.message);
+  for (const SceneIssue& issue : SceneChecks::global().run(*scene_)) {
+    const std::string where = issue.object.empty() ? std::string() : issue.object + ": ";
+    if (issue.level == IssueLevel::Fault) log::error("scene ", scene_->name(), ": ", where, issue.message);
+    else log::warn("scene ", scene_->name(), ": ", where, issue.message);
+  }
   if (scene_->building()) scene_->finishLoad();
 }
 

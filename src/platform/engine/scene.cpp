@@ -24,6 +24,14 @@ Scene::~Scene() {
 
 Random& Scene::random() const { return engine_.random(); }
 
+std::vector<std::string> Scene::templateNames() const {
+  std::vector<std::string> names;
+  names.reserve(templates_.size());
+  for (const auto& [name, t] : templates_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 DataNode Scene::settings() const {
   if (!document_) return DataNode::none();
   return DataNode::root(document_.get()).member("settings");

@@ -66,6 +66,8 @@ class Scene {
   Object* instantiate(TemplateRef tmpl, Object* parent = nullptr);
   /// The template called `name` in this scene's file, or an empty reference.
   TemplateRef findTemplate(std::string_view name) const;
+  /// Names of the templates of this scene's file, sorted.
+  std::vector<std::string> templateNames() const;
 
   /// Root objects in scene order.
   std::span<Object* const> roots() const { return roots_; }

@@ -517,4 +517,24 @@ SceneLoadResult loadSceneFromFile(Engine& engine, const std::string& path) {
   return loadSceneFromText(engine, ss.str(), path, stem);
 }
 
+std::vector<std::pair<std::string, Object*>> buildTemplateCopies(const Scene& scene, Scene& scratch) {
+  std::vector<std::pair<std::string, Object*>> copies;
+  // Never ended: nothing built into the scratch scene gets a callback.
+  scratch.beginBuild();
+  bool adopted = false;
+  for (const std::string& name : scene.templateNames()) {
+    TemplateRef ref = scene.findTemplate(name);
+    if (!ref) continue;
+    if (!adopted) {
+      // The copies look templates they name up in the scratch scene.
+      auto doc = std::const_pointer_cast<Json>(std::static_pointer_cast<const Json>(ref.tmpl->document));
+      scratch.adoptDocument(doc, makeTemplates(doc, ref.tmpl->file));
+      adopted = true;
+    }
+    if (Object* o = instantiateTemplate(scratch, scratch.findTemplate(name), nullptr, nullptr, nullptr))
+      copies.emplace_back(name, o);
+  }
+  return copies;
+}
+
 }  // namespace pl::engine

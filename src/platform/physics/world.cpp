@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "platform/engine/log.h"
 #include "platform/physics/hinge_drive.h"
+#include "platform/physics/settings_check.h"
+#include "platform/physics/shape_check.h"
 
 namespace pl::physics {
 namespace {
@@ -761,7 +764,7 @@ struct World::Impl {
 
   void step(float dtf) {
     const double dt = dtf;
-    if (dt <= 0) return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     if (dt != dampingDt) {
       dampingDt = dt;
       for (auto& b : bodies.items)
@@ -1057,13 +1060,17 @@ struct World::Impl {
 
 // ---------------------------------------------------------------------------
 
-World::World(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+World::World(const Settings& settings) : impl_(std::make_unique<Impl>(Settings{})) { setSettings(settings); }
 World::~World() = default;
 
 const Settings& World::settings() const { return impl_->settings; }
 
-void World::setSettings(const Settings& s) {
+void World::setSettings(const Settings& wanted) {
   Impl& m = *impl_;
+  // A NaN gravity or a zero step would poison every body for good.
+  std::vector<std::string> refused;
+  const Settings s = sanitized(wanted, m.settings, refused);
+  for (const std::string& r : refused) pl::log::error("physics: setting refused, the previous value kept: ", r);
   m.settings = s;
   m.applySolverSettings();
   for (auto& b : m.bodies.items)
@@ -1273,6 +1280,12 @@ void World::setContinuous(BodyId id, bool continuous) {
 
 ColliderId World::createCollider(BodyId bodyId, const ColliderDesc& desc) {
   Impl& m = *impl_;
+  // A shape Bullet cannot simulate (an empty or flat hull, a zero size)
+  // crashes its sweeps or poisons positions with NaN: it never gets in.
+  if (std::string fault = shapeFault(desc); !fault.empty()) {
+    pl::log::error("physics: collider refused: ", fault);
+    return {};
+  }
   BodyRec* b = m.bodies.get(bodyId);
   ColliderId id = m.colliders.add<ColliderId>();
   ColliderRec& c = *m.colliders.get(id);

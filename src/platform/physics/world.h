@@ -158,7 +158,8 @@ class World {
 
   /// Current settings.
   const Settings& settings() const;
-  /// Replaces the settings; takes effect at the next step.
+  /// Replaces the settings; takes effect at the next step. A value out of its
+  /// range (settings_check.h) is logged and the previous one kept.
   void setSettings(const Settings& settings);
   /// Enables or disables contacts and triggers between two layers (symmetric).
   void setLayerCollision(int layerA, int layerB, bool collide);
@@ -207,6 +208,7 @@ class World {
 
   // ---- colliders ----
   /// Creates a collider on `body`, or a free one (empty body) that follows setPose.
+  /// A shape that shapeFault() refuses is logged and gives an empty id.
   ColliderId createCollider(BodyId body, const ColliderDesc& desc);
   /// Destroys the collider (reports an exit for its contacts at the next step).
   void destroyCollider(ColliderId collider);
