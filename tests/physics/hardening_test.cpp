@@ -220,3 +220,47 @@ TEST(PhysicsSettings, TheWorldKeepsItsValuesWhenGivenUnusableOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statics never meet statics, triggers included; a crowd of them at one
+// point (20,000 boxes, which used to cost hundreds of millions of tree
+// visits to build) still meets a ball dropped into it, also statics added
+// after the ball.
+TEST(StaticPairs, StaticsMeetOnlyWhatMovesEvenInACrowd) {
+  World world;
+  ColliderDesc box;
+  box.halfExtents = {0.5f, 0.05f, 0.5f};
+  box.ownerPosition = {0, -0.05f, 0};
+  ColliderDesc trigger = box;
+  trigger.trigger = true;
+  const ColliderId gate = world.createCollider({}, trigger);
+  for (int i = 0; i < 20000; ++i) ASSERT_TRUE(world.createCollider({}, box).valid());
+  world.step(0.002f);
+  EXPECT_TRUE(world.triggerEvents().empty()) << "a static trigger reported a static box";
+  EXPECT_TRUE(world.contactEvents().empty());
+
+  BodyDesc b;
+  b.position = {0, 0.3f, 0};
+  b.mass = 0.08f;
+  b.continuous = true;
+  const BodyId ball = world.createBody(b);
+  ColliderDesc sphere;
+  sphere.shape = ShapeType::Sphere;
+  sphere.radius = 0.05f;
+  world.createCollider(ball, sphere);
+  ColliderDesc late = box;
+  late.ownerPosition = {0, 0.1f, 0};  // a ledge above the crowd, made after the ball
+  const ColliderId ledge = world.createCollider({}, late);
+  bool enteredGate = false, onLedge = false;
+  for (int i = 0; i < 500; ++i) {
+    world.step(0.002f);
+    for (const TriggerEvent& e : world.triggerEvents()) enteredGate |= e.trigger == gate && e.phase == Phase::Enter;
+    for (const ContactEvent& e : world.contactEvents()) onLedge |= e.a == ledge || e.b == ledge;
+  }
+  EXPECT_TRUE(onLedge);
+  EXPECT_NEAR(world.position(ball).y, 0.2f, 3e-3f) << "the ball rests on the ledge";
+  EXPECT_FALSE(enteredGate) << "the ledge above the gate held the ball";
+}
+
+}  // namespace

@@ -131,6 +131,8 @@ void Collider::build() {
   } else {
     d.center = scaled(center, scale);
     d.rotation = Quat::identity();
+    d.ownerPosition = transform().position();
+    d.ownerRotation = transform().rotation();
   }
   id_ = system_->world().createCollider(bodyId, d);
   if (!id_.valid()) {
@@ -139,7 +141,6 @@ void Collider::build() {
     return;
   }
   system_->track(id_, *this);
-  if (!body_) system_->world().teleport(id_, transform().position(), transform().rotation());
   syncedVersion_ = transform().version();
 }
 

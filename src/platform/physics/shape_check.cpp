@@ -67,6 +67,7 @@ std::string describeNumber(double v) {
 
 std::string shapeFault(const ColliderDesc& d) {
   if (!finite(d.center)) return "its offset " + describeVec(d.center) + " is not a finite position";
+  if (!finite(d.ownerPosition)) return "its position " + describeVec(d.ownerPosition) + " is not finite";
   if (!std::isfinite(d.rotation.x) || !std::isfinite(d.rotation.y) || !std::isfinite(d.rotation.z) ||
       !std::isfinite(d.rotation.w))
     return "its rotation is not finite";

@@ -58,6 +58,8 @@ struct ColliderDesc {
   std::vector<std::uint32_t> indices;   ///< triangle mesh: three per triangle
   Vec3 center;                          ///< offset within the owner (body or posed object)
   Quat rotation;                        ///< rotation within the owner
+  Vec3 ownerPosition;                   ///< free colliders: the owner's pose at creation
+  Quat ownerRotation;
   bool trigger = false;                 ///< a volume that reports entries instead of colliding
   bool enabled = true;                  ///< a disabled collider takes part in nothing
   int layer = 0;                        ///< 0..31
@@ -266,8 +268,10 @@ class World {
   /// Trigger reports of the last step, sorted by pair.
   const std::vector<TriggerEvent>& triggerEvents() const;
 
- private:
+  /// The inside (world_impl.h; only the physics module's own files see it).
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 
