@@ -3,12 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/template.h"
 
@@ -503,18 +502,16 @@ SceneLoadResult loadSceneByName(Engine& engine, std::string_view name) {
 }
 
 SceneLoadResult loadSceneFromFile(Engine& engine, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, error;
+  if (!readWholeFile(path, text, error)) {
     SceneLoadResult r;
-    r.faults.push_back({path, "", "cannot open the file"});
+    r.faults.push_back({path, "", "cannot load the scene: the path " + error});
     return r;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::string stem = path;
   if (auto slash = stem.find_last_of('/'); slash != std::string::npos) stem = stem.substr(slash + 1);
   if (auto dot = stem.rfind('.'); dot != std::string::npos) stem = stem.substr(0, dot);
-  return loadSceneFromText(engine, ss.str(), path, stem);
+  return loadSceneFromText(engine, text, path, stem);
 }
 
 std::vector<std::pair<std::string, Object*>> buildTemplateCopies(const Scene& scene, Scene& scratch) {

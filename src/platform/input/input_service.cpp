@@ -18,7 +18,7 @@ bool InputService::loadInputMap(engine::Engine& engine, const std::string& path)
   }
   auto map = InputMap::parse(*text, path, error);
   if (!map) {
-    log::error(error);
+    log::error(error, "; the whole input map is left out, so every virtual button and axis reads as released");
     return false;
   }
   input_.setInputMap(std::move(*map));
