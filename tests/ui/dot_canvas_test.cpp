@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -71,6 +77,73 @@ TEST_F(DotCanvas, TextsLightTheirPartOfTheGrid) {
   ASSERT_EQ(list.dotDisplays.size(), 1u);
   EXPECT_EQ(list.dotDisplays[0].matrix, &dots);
   EXPECT_FLOAT_EQ(list.dotDisplays[0].world.transformPoint({0, 0, 0}).z, 2);
+}
+
+// The grid is drawn again only when what it shows changes (the renderer
+// uploads it again only then), whoever changed it: setText, a direct write
+// of the field, a colour, a move, a drawing by someone else.
+TEST_F(DotCanvas, TheGridIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+  load(kLcdScene);
+  auto& lcd = *object("LCD").getComponent<Canvas>();
+  Text& score = *object("LCD/txt_Score").getComponent<Text>();
+  Text& timer = *object("LCD/txt_Timer").getComponent<Text>();
+  score.setText("12,340");
+  timer.setText("30");
+  frames(1);
+  const render::DotMatrix& dots = lcd.dots();
+  const auto picture = [&] { return std::vector<uint8_t>(dots.data(), dots.data() + dots.columns() * dots.rows()); };
+  std::uint32_t revision = dots.revision();
+  frames(5);
+  EXPECT_EQ(dots.revision(), revision) << "nothing changed, nothing was drawn";
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"setText", [&] { score.setText("12,350"); }},
+      {"field written directly", [&] { timer.text = "29"; }},
+      {"colour", [&] { score.color = Color{1, 1, 1, 0.4f}; }},
+      {"size", [&] { score.fontSize = 7; }},
+      {"moved", [&] { object("LCD/txt_Timer").getComponent<RectTransform>()->anchoredPosition = {-10, 0}; }},
+      {"hidden", [&] { object("LCD/txt_Timer").setActive(false); }},
+      {"drawn by someone else", [&] { lcd.dots().set(0, 0, 1); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = picture();
+    c.apply();
+    frames(1);
+    EXPECT_NE(dots.revision(), revision);
+    revision = dots.revision();
+    if (std::string_view(c.what) != "drawn by someone else") {
+      EXPECT_NE(picture(), before);
+    }
+    frames(2);
+    EXPECT_EQ(dots.revision(), revision);
+  }
+  EXPECT_EQ(lcd.dots().at(0, 0), 0) << "someone else's dot was drawn over by the texts";
+}
+
+// A text far longer than the grid can show is cut before it is laid out,
+// with one line in the log, so 17 labels of 100,000 characters cost no more
+// than 17 full displays.
+TEST_F(DotCanvas, TextsLongerThanTheGridCanShowAreCutWithOneLine) {
+  load(kLcdScene);
+  pl::test::LogCapture log;
+  Text& score = *object("LCD/txt_Score").getComponent<Text>();
+  score.setText(std::string(100000, '8'));
+  frames(1);
+  const std::size_t limit = UiSystem::maxDotTextLength(128, 32);
+  EXPECT_EQ(limit, 16384u);
+  int lines = 0;
+  for (const auto& l : log.lines()) lines += l.find("100000 characters is more than the 128 × 32 dot display") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  score.setText(std::string(100000, '9'));
+  frames(3);
+  lines = 0;
+  for (const auto& l : log.lines()) lines += l.find("characters is more than") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "logged once per label";
+  EXPECT_GT(litIn(object("LCD").getComponent<Canvas>()->dots(), 0, 0, 128, 16), 0);
 }
 
 TEST_F(DotCanvas, ModesAndAlignmentsAreNamesOrNumbers) {

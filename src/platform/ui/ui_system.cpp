@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/input/input_service.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/button.h"
@@ -74,7 +75,10 @@ void UiSystem::addCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
-void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::removeCanvas(Canvas& c) {
+  std::erase(canvases_, &c);
+  std::erase_if(dotsDrawn_, [&](const DotsDrawn& d) { return d.canvas == &c; });
+}
 
 Vec2 UiSystem::screenSize() const {
   engine::Engine& engine = scene_.engine();
@@ -323,21 +327,92 @@ void UiSystem::updateStates() {
 
 // ---- dot-matrix canvases ----
 
+std::size_t UiSystem::maxDotTextLength(int columns, int rows) {
+  return static_cast<std::size_t>(std::max(columns, 1)) * static_cast<std::size_t>(std::max(rows, 1)) * 4;
+}
+
+const UiSystem::CachedGlyph& UiSystem::coverage(const Font& font, char32_t codepoint, float size) {
+  for (const CachedGlyph& g : glyphCache_)
+    if (g.font == font.id() && g.codepoint == codepoint && g.size == size) return g;
+  // A display changing its fonts or sizes all the time starts over rather than grow.
+  if (glyphCache_.size() >= 1024) glyphCache_.clear();
+  CachedGlyph& g = glyphCache_.emplace_back();
+  g.font = font.id();
+  g.codepoint = codepoint;
+  g.size = size;
+  font.rasterize(codepoint, size, g.metrics, g.cover);
+  return g;
+}
+
+namespace {
+
+// FNV-1a over everything a dot-matrix canvas's picture depends on.
+struct DotsKey {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+}  // namespace
+
 void UiSystem::rasterizeDots(Canvas& canvas) {
   render::DotMatrix& dots = canvas.dots();
-  dots.clear();
   dotNodes_.clear();
   UiNode base;
   base.canvas = &canvas;
   const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
   walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
+  const std::size_t maxLength = maxDotTextLength(dots.columns(), dots.rows());
+  // Drawn again only when what it shows changed: the grid is the same
+  // picture as long as every label's text and look and place are.
+  DotsKey key;
+  key.value(dots.columns());
+  key.value(dots.rows());
+  for (const UiNode& n : dotNodes_) {
+    if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
+    const Text& t = *n.text;
+    key.value(n.rect);
+    key.value(n.alpha);
+    key.value(n.pixelScale);
+    key.value(t.font.get());
+    key.value(t.fontSize);
+    key.value(t.color);
+    key.value(t.alignment);
+    key.value(t.richText);
+    key.value(t.lineSpacing);
+    const std::size_t length = std::min(t.text.size(), maxLength);
+    key.value(length);
+    key.bytes(t.text.data(), length);
+  }
+  auto drawn = std::find_if(dotsDrawn_.begin(), dotsDrawn_.end(), [&](const DotsDrawn& d) { return d.canvas == &canvas; });
+  if (drawn == dotsDrawn_.end()) drawn = dotsDrawn_.insert(dotsDrawn_.end(), DotsDrawn{&canvas, ~key.h, 0});
+  if (drawn->key == key.h && drawn->revision == dots.revision()) return;
+
+  dots.clear();
   static const DotFontGlyphs dotFont;
   std::vector<StyledRun>& runs = runs_;
   TextLayout& placed = placed_;
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
-    const Text& t = *n.text;
-    t.styledRuns(n.pixelScale, runs);
+    Text& t = *n.text;
+    std::string_view shown = t.text;
+    if (shown.size() > maxLength) {
+      shown = shown.substr(0, maxLength);
+      if (std::none_of(cutLogged_.begin(), cutLogged_.end(), [&](const engine::Ref<Text>& r) { return r.get() == &t; })) {
+        std::erase_if(cutLogged_, [](const engine::Ref<Text>& r) { return !r; });
+        cutLogged_.emplace_back(&t);
+        log::warn("ui: ", t.object().path(), ": a text of ", t.text.size(), " characters is more than the ",
+                  dots.columns(), " × ", dots.rows(), " dot display can show; only the first ", maxLength, " are used");
+      }
+    }
+    parseMarkup(shown, t.color, t.fontSize, t.richText, runs);
+    for (StyledRun& r : runs) r.size *= n.pixelScale;
     const Font* font = t.font.get();
     std::optional<FontGlyphs> ttf;
     if (font) ttf.emplace(*font);
@@ -362,9 +437,9 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
               for (int dy = 0; dy < k; ++dy)
                 for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
       } else {
-        GlyphMetrics m;
-        font->rasterize(g.codepoint, g.size, m, cover_);
-        const std::vector<std::uint8_t>& cover = cover_;
+        const CachedGlyph& cached = coverage(*font, g.codepoint, g.size);
+        const GlyphMetrics& m = cached.metrics;
+        const std::vector<std::uint8_t>& cover = cached.cover;
         // A dot is lit where the glyph covers a good part of it: LCD dots are on or off.
         for (int y = 0; y < m.height; ++y)
           for (int x = 0; x < m.width; ++x)
@@ -372,6 +447,8 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
       }
     }
   }
+  drawn->key = key.h;
+  drawn->revision = dots.revision();
 }
 
 void UiSystem::animate(float) {
