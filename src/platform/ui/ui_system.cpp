@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/engine/engine.h"
@@ -346,12 +347,25 @@ const UiSystem::CachedGlyph& UiSystem::coverage(const Font& font, char32_t codep
 
 namespace {
 
-// FNV-1a over everything a dot-matrix canvas's picture depends on.
+// A hash of everything a dot-matrix canvas's picture depends on, eight
+// bytes at a step (a long label is read every frame).
 struct DotsKey {
   std::uint64_t h = 1469598103934665603ull;
+  void word(std::uint64_t w) {
+    h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+  }
   void bytes(const void* p, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, b + i, 8);
+      word(w);
+    }
+    std::uint64_t tail = n;
+    for (; i < n; ++i) tail = tail << 8 | b[i];
+    word(tail);
   }
   template <class T>
   void value(const T& v) {
