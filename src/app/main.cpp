@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", opt.headless, "run without window, sound or input devices, with a fixed frame time");
   app.add_option("--scene,--table", opt.scene, "scene (table) to start on, by name");
   app.add_option("--scene-file", opt.sceneFile, "scene file to start on, by path");
-  app.add_option("--seconds", opt.seconds, "headless: simulated seconds to run")->check(CLI::PositiveNumber);
+  auto* seconds = app.add_option("--seconds", opt.seconds,
+                                 "headless: simulated seconds to run; in a window: close it after these real seconds")
+                      ->check(CLI::PositiveNumber);
   app.add_option("--seed", opt.seed, "seed of the random generator");
   app.add_flag("--autoplay", opt.autoplay, "headless: a built-in player plays the table");
   app.add_option("--assets", opt.assets, "the assets folder");
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (*validate) return pinlight::validateFiles(opt.assets, opt.validateFiles);
+  opt.secondsGiven = seconds->count() > 0;
   if (opt.portrait) {
     opt.width = 540;
     opt.height = 960;

@@ -11,7 +11,8 @@ struct Options {
   bool headless = false;            ///< null audio and input, fixed frame time
   std::string scene;                ///< start scene by name
   std::string sceneFile;            ///< start scene by path
-  double seconds = 10;              ///< headless: simulated seconds
+  double seconds = 10;              ///< headless: simulated seconds; window: real seconds when given
+  bool secondsGiven = false;        ///< --seconds was on the command line
   std::uint64_t seed = 1;           ///< random generator seed
   bool autoplay = false;            ///< headless: the built-in player plays
   std::string assets;               ///< the assets folder

@@ -80,6 +80,9 @@ int runWindow(const Options& opt) {
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
   while (!engine.quitRequested() && window->pollEvents()) {
+    // --seconds in a window: a timed run (smoke tests, measurements).
+    if (opt.secondsGiven && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= opt.seconds)
+      break;
     if (queue.toggleFullscreen) {
       window->toggleFullscreen();
       queue.toggleFullscreen = false;
@@ -94,7 +97,7 @@ int runWindow(const Options& opt) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   pl::log::info("window: ", engine.totalFrames(), " frames in ", seconds, " s (",
                 seconds > 0 ? static_cast<double>(engine.totalFrames()) / seconds : 0.0, " fps)");
-  return 0;
+  return window->failure().empty() ? 0 : 1;
 }
 
 }  // namespace pinlight

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/engine/log.h"
+#include "platform/render/x11_errors.h"
 
 namespace pl::render {
 
@@ -15,6 +16,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
+  detail::installX11ErrorHandlers();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -32,8 +34,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
     return nullptr;
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
-  if (!ctx) {
-    if (error) *error = std::string("GL 3.3 core context: ") + SDL_GetError();
+  if (std::string x = detail::takeX11Error(); !ctx || !x.empty()) {
+    if (error) *error = std::string("GL 3.3 core context: ") + (x.empty() ? SDL_GetError() : "the X server refused it: " + x);
+    if (ctx) SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(w);
     return nullptr;
   }
@@ -46,8 +49,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
 }
 
 Window::~Window() {
+  void* display = detail::x11DisplayOf(window_);
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(sdlWindow(window_));
+  // Errors of closing a window destroyed from outside arrive here, while our
+  // handler still takes them: SDL puts Xlib's own (which ends the program)
+  // back when the video subsystem quits.
+  detail::syncX11(display);
+  detail::takeX11Error();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -58,6 +67,12 @@ bool Window::makeCurrent() {
 void Window::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(window_)); }
 
 bool Window::pollEvents() {
+  if (!failure_.empty()) return false;
+  if (std::string x = detail::takeX11Error(); !x.empty()) {
+    failure_ = "the X server reported an error: " + x;
+    pl::log::error("window: ", failure_, "; the window is unusable (destroyed from outside?), ending");
+    return false;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closeRequested_ = true;

@@ -61,6 +61,9 @@ class Window : public GlContext {
   void* nativeWindow() const { return window_; }
   /// True after a close request.
   bool closeRequested() const { return closeRequested_; }
+  /// What made the window unusable (an X server error, logged when it
+  /// happened), "" while it works; pollEvents returns false from then on.
+  const std::string& failure() const { return failure_; }
 
  private:
   Window() = default;
@@ -71,6 +74,7 @@ class Window : public GlContext {
   bool fullscreen_ = false;
   bool resized_ = false;
   bool closeRequested_ = false;
+  std::string failure_;
 };
 
 }  // namespace pl::render

@@ -149,7 +149,9 @@ class GlBackend final : public RenderBackend {
   };
 
   void applySoftwareDefaults();
-  void createTargets();
+  /// Makes the frame's render targets; false (logged) when GL cannot.
+  bool createTargets();
+  bool targetsComplete();
   void destroyTargets();
   GLuint textureHandle(TextureId id, GLuint fallback) const;
   void selectLights(const RenderList& list);
@@ -167,6 +169,7 @@ class GlBackend final : public RenderBackend {
   GlContext& context_;
   GlOptions options_;
   int width_ = 0, height_ = 0;
+  int maxFrame_ = 16384;  // largest frame side GL draws
   int samples_ = 1;
   FrameStats stats_;
 
@@ -358,15 +361,55 @@ bool GlBackend::init(int width, int height) {
   samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
   lights_.reserve(kMaxLights);
   verts_.reserve(4096);
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
-  createTargets();
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    pl::log::error("render: offscreen framebuffer incomplete (status ", status, ")");
+  GLint maxTexture = 0, maxRenderbuffer = 0, maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  maxFrame_ = std::max(1, std::min({static_cast<int>(maxTexture), static_cast<int>(maxRenderbuffer),
+                                    static_cast<int>(maxViewport[0]), static_cast<int>(maxViewport[1])}));
+  if (width > maxFrame_ || height > maxFrame_) {
+    pl::log::error("render: a frame of ", width, " x ", height, " pixels is more than this GL can draw (at most ",
+                   maxFrame_, " x ", maxFrame_, "); choose a smaller --windowed size");
     return false;
   }
-  return true;
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  return createTargets();
+}
+
+namespace {
+const char* framebufferStatusName(GLenum status) {
+  switch (status) {
+    case GL_FRAMEBUFFER_UNDEFINED: return "no framebuffer";
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "an attachment could not be made";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "no image attached";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "this combination of formats is not supported by the driver";
+    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "the sample counts differ";
+    default: return "incomplete";
+  }
+}
+}  // namespace
+
+bool GlBackend::targetsComplete() {
+  const GLenum error = glGetError();
+  GLenum status = GL_FRAMEBUFFER_COMPLETE;
+  for (GLuint fbo : {scene_.fbo, resolved_.fbo, ldr_.fbo}) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (status == GL_FRAMEBUFFER_COMPLETE) status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  if (status == GL_FRAMEBUFFER_COMPLETE && error == GL_NO_ERROR) return true;
+  const double megabytes = static_cast<double>(width_) * height_ * (samples_ * 12.0 + 12.0) / (1 << 20);
+  if (error == GL_OUT_OF_MEMORY) {
+    pl::log::error("render: not enough graphics memory for the ", width_, " x ", height_, " frame (about ",
+                   static_cast<int>(megabytes), " MB); choose a smaller --windowed size");
+  } else {
+    pl::log::error("render: the offscreen frame of ", width_, " x ", height_, " pixels cannot be made: ",
+                   status != GL_FRAMEBUFFER_COMPLETE ? framebufferStatusName(status) : "the driver refused it",
+                   " (GL status 0x", std::hex, status != GL_FRAMEBUFFER_COMPLETE ? status : error, std::dec,
+                   "); a smaller --windowed size may work");
+  }
+  return false;
 }
 
 void GlBackend::applySoftwareDefaults() {
@@ -390,7 +433,7 @@ void GlBackend::applySoftwareDefaults() {
                 options_.bloomDownscale, " size");
 }
 
-void GlBackend::createTargets() {
+bool GlBackend::createTargets() {
   auto colorTexture = [](RenderTarget& t, int w, int h, GLenum fmt) {
     t.width = w;
     t.height = h;
@@ -437,6 +480,7 @@ void GlBackend::createTargets() {
     h /= 2;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  return targetsComplete();
 }
 
 void GlBackend::destroyTargets() {
@@ -456,13 +500,23 @@ void GlBackend::destroyTargets() {
 }
 
 void GlBackend::resize(int w, int h) {
-  w = std::max(1, w);
-  h = std::max(1, h);
+  // A window larger than GL can draw gets the largest frame, stretched.
+  if (w > maxFrame_ || h > maxFrame_)
+    pl::log::warn("render: the window's ", w, " x ", h, " pixels are more than this GL can draw; drawing at most ",
+                  maxFrame_, " x ", maxFrame_);
+  w = std::clamp(w, 1, maxFrame_);
+  h = std::clamp(h, 1, maxFrame_);
   if (w == width_ && h == height_) return;
   context_.makeCurrent();
   destroyTargets();
+  const int oldWidth = width_, oldHeight = height_;
   width_ = w;
   height_ = h;
+  if (createTargets()) return;
+  // Keep drawing at the old size rather than into a broken frame.
+  destroyTargets();
+  width_ = oldWidth;
+  height_ = oldHeight;
   createTargets();
 }
 
