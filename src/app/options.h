@@ -2,6 +2,7 @@
 // The command line of pinlight, shared by its run modes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,19 +10,23 @@ namespace pinlight {
 
 struct Options {
   bool headless = false;            ///< null audio and input, fixed frame time
-  std::string scene;                ///< start scene by name
+  std::string scene;                ///< start scene by name (empty: build index 0)
   std::string sceneFile;            ///< start scene by path
-  double seconds = 10;              ///< headless: simulated seconds; window: real seconds when given
-  bool secondsGiven = false;        ///< --seconds was on the command line
+  std::optional<double> seconds;    ///< headless: simulated seconds (10 when not given); window: closes after
   std::uint64_t seed = 1;           ///< random generator seed
-  bool autoplay = false;            ///< headless: the built-in player plays
+  bool autoplay = false;            ///< the built-in player plays (headless, screenshot and window)
   std::string assets;               ///< the assets folder
-  std::vector<std::string> validateFiles;
+  bool validate = false;            ///< `pinlight validate`
+  std::vector<std::string> validateFiles;  ///< files to validate; none: the build list and its scenes
   int width = 1280, height = 720;   ///< window (logical) or offscreen size
   bool fullscreen = false;          ///< start in desktop fullscreen
   bool portrait = false;            ///< a portrait-shaped window
   std::string screenshot;           ///< PNG to write, empty for none
   double screenshotAt = 1;          ///< scene seconds at which the screenshot is taken
+  std::string prefs;                ///< preferences file; empty: the user's file in a window, none otherwise
 };
+
+/// Seconds a headless run simulates when --seconds is not given.
+inline constexpr double kDefaultHeadlessSeconds = 10;
 
 }  // namespace pinlight

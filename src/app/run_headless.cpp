@@ -4,7 +4,9 @@
 
 #include "app/autoplay.h"
 #include "app/runs.h"
+#include "game/Manager_Game.h"
 #include "platform/audio/audio_service.h"
+#include "platform/prefs/prefs_service.h"
 #include "platform/render/render_service.h"
 
 namespace pinlight {
@@ -15,6 +17,19 @@ int countComponents(const pl::engine::Scene& s) {
   s.forEachObject([&](pl::engine::Object& o) { n += static_cast<int>(o.components().size()); }, true);
   return n;
 }
+
+// The table's best score as the preferences hold it (what the next run shows).
+void printBestScore(pl::engine::Engine& engine) {
+  const pl::engine::Scene* s = engine.scene();
+  pl::engine::Object* o = s ? s->find("Manager_Game") : nullptr;
+  const Manager_Game* manager = o ? o->getComponent<Manager_Game>() : nullptr;
+  if (!manager) return;
+  const pl::prefs::Store& store = pl::prefs::storeOf(engine);
+  if (store.hasKey(manager->BestScoreName))
+    std::printf("best score on record: %d\n", store.getInt(manager->BestScoreName));
+  else
+    std::printf("best score on record: none\n");
+}
 }  // namespace
 
 int runHeadless(const Options& opt) {
@@ -22,13 +37,15 @@ int runHeadless(const Options& opt) {
   engine.emplaceService<pl::audio::AudioService>();
   engine.emplaceService<pl::render::RenderService>(
       std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
+  attachPrefs(engine, opt, false);
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
   Autoplayer player(engine, opt.seed);
   if (opt.autoplay) player.attach();
 
   auto start = std::chrono::steady_clock::now();
-  int frames = engine.runFor(opt.seconds);
+  const double seconds = opt.seconds.value_or(kDefaultHeadlessSeconds);
+  int frames = engine.runFor(seconds);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   const pl::engine::Scene* s = engine.scene();
@@ -36,7 +53,8 @@ int runHeadless(const Options& opt) {
   std::printf("frames: %d (%.2f s simulated, %llu physics steps)\n", frames, s ? s->time().time : 0.0,
               s ? static_cast<unsigned long long>(s->time().stepCount) : 0ull);
   if (s) std::printf("objects: %zu, components: %d\n", s->objectCount(), countComponents(*s));
-  std::printf("wall time: %.3f s (%.0fx real time)\n", wall, wall > 0 ? opt.seconds / wall : 0.0);
+  std::printf("wall time: %.3f s (%.0fx real time)\n", wall, wall > 0 ? seconds / wall : 0.0);
+  printBestScore(engine);
   if (opt.autoplay) {
     std::printf("%s", player.summary().c_str());
     // A ball off the table, a NaN position or a ball that never drains is a

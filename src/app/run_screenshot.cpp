@@ -32,6 +32,7 @@ int runScreenshot(const Options& opt) {
     wo.width = opt.width;
     wo.height = opt.height;
     wo.vsync = false;
+    wo.fitToDisplay = false;  // the picture has the size asked for
     if (auto window = pl::render::Window::open(wo, &error)) {
       width = window->drawableWidth();
       height = window->drawableHeight();
@@ -58,6 +59,7 @@ int runScreenshot(const Options& opt) {
     auto& render =
         engine.emplaceService<pl::render::RenderService>(std::make_unique<pl::render::Renderer>(std::move(backend)));
     engine.emplaceService<pl::audio::AudioService>();
+    attachPrefs(engine, opt, false);
     followFrameSize(engine);
     if (!startScene(engine, opt)) return 1;
     Autoplayer player(engine, opt.seed);

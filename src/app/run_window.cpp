@@ -1,17 +1,22 @@
-// Windowed run: SDL window with the GL renderer, live input, OpenAL sound
-// (null with a log line when there is no device), real-time frames with vsync.
+// Windowed run: SDL window with the GL renderer, live input with controllers,
+// OpenAL sound (null with one log line when there is no device), real-time
+// frames with vsync, the user's preferences, and the program's own Escape
+// and Start handling.
 #include <SDL.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/runs.h"
+#include "app/session_controls.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/engine/log.h"
 #include "platform/input/input_service.h"
 #include "platform/input/sdl/sdl_input.h"
+#include "platform/prefs/prefs_service.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window.h"
 
@@ -35,8 +40,21 @@ struct EventQueue {
 std::unique_ptr<pl::audio::Backend> openAudio() {
   std::string error;
   if (auto device = pl::audio::OpenAlBackend::openDevice(error)) return device;
-  pl::log::warn(error, "; running silent");
+  pl::log::warn(error, "; the game runs silent");
   return nullptr;
+}
+
+// The generated icon (tools/textures); the window opens without one when it is missing.
+pl::render::Image windowIcon(const Options& opt) {
+  pl::render::Image icon;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string path = opt.assets + "/textures/icon.png";
+  if (!pl::render::readFile(path, bytes) || !pl::render::decodeImage(bytes, icon, &error)) {
+    pl::log::warn("window: no icon (", path, " cannot be read", error.empty() ? "" : ": " + error, ")");
+    return {};
+  }
+  return icon;
 }
 
 }  // namespace
@@ -46,10 +64,13 @@ int runWindow(const Options& opt) {
   wo.width = opt.width;
   wo.height = opt.height;
   wo.fullscreen = opt.fullscreen;
+  wo.icon = windowIcon(opt);
   std::string error;
   auto window = pl::render::Window::open(wo, &error);
   if (!window) {
-    pl::log::error("window: ", error, "; run with --headless, or --screenshot for an offscreen image");
+    pl::log::error("window: ", error,
+                   ". Without a display, --headless plays the table with no window (and prints a summary), "
+                   "and --screenshot FILE draws it into a PNG");
     return 1;
   }
   auto backend = pl::render::createGlBackend(*window, window->drawableWidth(), window->drawableHeight());
@@ -59,6 +80,7 @@ int runWindow(const Options& opt) {
   auto& render =
       engine.emplaceService<pl::render::RenderService>(std::make_unique<pl::render::Renderer>(std::move(backend)));
   engine.emplaceService<pl::audio::AudioService>(openAudio());
+  attachPrefs(engine, opt, true);
   auto& inputService = pl::input::inputServiceOf(engine);
   inputService.loadInputMap(engine);
 
@@ -74,15 +96,16 @@ int runWindow(const Options& opt) {
     for (const SDL_Event& e : queue.events) sdlInput.handle(e);
     queue.events.clear();
   });
+  Autoplayer player(engine, opt.seed);
+  if (opt.autoplay) player.attach();
   followFrameSize(engine);
+  engine.emplaceService<SessionControls>(engine);
   if (!startScene(engine, opt)) return 1;
 
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
+  bool timeUp = false;
   while (!engine.quitRequested() && window->pollEvents()) {
-    // --seconds in a window: a timed run (smoke tests, measurements).
-    if (opt.secondsGiven && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= opt.seconds)
-      break;
     if (queue.toggleFullscreen) {
       window->toggleFullscreen();
       queue.toggleFullscreen = false;
@@ -93,10 +116,17 @@ int runWindow(const Options& opt) {
     last = now;
     engine.runFrame(dt);
     window->swapBuffers();
+    if (opt.seconds && std::chrono::duration<double>(now - start).count() >= *opt.seconds) {
+      timeUp = true;
+      break;
+    }
   }
+  // Whatever the last frame could not write is tried once more.
+  pl::prefs::storeOf(engine).flush();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  pl::log::info("window: ", engine.totalFrames(), " frames in ", seconds, " s (",
-                seconds > 0 ? static_cast<double>(engine.totalFrames()) / seconds : 0.0, " fps)");
+  pl::log::info("window: ", timeUp ? "closed after --seconds; " : "", engine.totalFrames(), " frames in ", seconds,
+                " s (", seconds > 0 ? static_cast<double>(engine.totalFrames()) / seconds : 0.0, " fps)");
+  if (opt.autoplay) std::printf("%s", player.summary().c_str());
   return window->failure().empty() ? 0 : 1;
 }
 

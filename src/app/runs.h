@@ -17,8 +17,13 @@ int runScreenshot(const Options& options);
 
 /// Engine settings of a run (assets, seed, optional fixed frame time).
 pl::engine::EngineConfig engineConfig(const Options& options, bool fixedFrameTime);
-/// Loads the start scene into `engine`; prints the faults and returns false when it fails.
+/// Loads the start scene into `engine`: --scene-file, else --table, else build
+/// index 0 of the build list. Prints the faults (an unknown table lists the
+/// tables) and returns false when it fails.
 bool startScene(pl::engine::Engine& engine, const Options& options);
+/// Gives `engine` its preferences: the --prefs file, else the user's file when
+/// `userFile` (window runs), else a store in memory that touches no file.
+void attachPrefs(pl::engine::Engine& engine, const Options& options, bool userFile);
 /// Keeps the input's screen size equal to the renderer's frame size (every frame).
 void followFrameSize(pl::engine::Engine& engine);
 

@@ -1,6 +1,9 @@
 // Shared by the run modes: engine settings and the start scene.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "app/command_line.h"
 #include "app/runs.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
@@ -16,10 +19,42 @@ pl::engine::EngineConfig engineConfig(const Options& opt, bool fixedFrameTime) {
   return config;
 }
 
+namespace {
+
+// The scene a run starts on by name: the one asked for, else the first of the build list.
+bool startName(pl::engine::Engine& engine, const Options& opt, std::string& name) {
+  const std::vector<std::string>& tables = engine.scenes().buildList();
+  if (opt.scene.empty()) {
+    if (tables.empty()) {
+      std::fprintf(stderr, "pinlight: %s/%s lists no scene to start on; add one, or name one with --table NAME\n",
+                   opt.assets.c_str(), pl::engine::kBuildListPath);
+      return false;
+    }
+    name = tables.front();
+    return true;
+  }
+  name = opt.scene;
+  const bool listed = std::find(tables.begin(), tables.end(), name) != tables.end();
+  std::error_code ec;
+  const bool file = std::filesystem::is_regular_file(std::filesystem::path(opt.assets) / "scenes" / (name + ".json"), ec);
+  if (listed || file) return true;
+  std::fprintf(stderr, "pinlight: no table \"%s\"; the tables are: %s\n", name.c_str(),
+               tables.empty() ? "(none listed)" : joinNames(tables).c_str());
+  return false;
+}
+
+}  // namespace
+
 bool startScene(pl::engine::Engine& engine, const Options& opt) {
   engine.scenes().readBuildList();
-  pl::engine::SceneLoadResult r = opt.sceneFile.empty() ? pl::engine::loadSceneByName(engine, opt.scene)
-                                                        : pl::engine::loadSceneFromFile(engine, opt.sceneFile);
+  pl::engine::SceneLoadResult r;
+  if (!opt.sceneFile.empty()) {
+    r = pl::engine::loadSceneFromFile(engine, opt.sceneFile);
+  } else {
+    std::string name;
+    if (!startName(engine, opt, name)) return false;
+    r = pl::engine::loadSceneByName(engine, name);
+  }
   if (!r.ok()) {
     for (const auto& f : r.faults) std::fprintf(stderr, "%s\n", f.text().c_str());
     return false;

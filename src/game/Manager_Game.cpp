@@ -381,6 +381,9 @@ void Manager_Game::runBallOut(float dt) {
         Loop_AnimDemoPlayfield = true;
         b_Tilt = 0;
         Stop_Pause_Mode();
+        // A table without a panel has no game-over interface to store the
+        // score, so the manager stores it itself.
+        if (!Game_UI) Save_Best_Score();
         if (Game_UI) {
           if (!Game_UI->activeInHierarchy()) Game_UI->setActive(true);
           setPanelPivot(0);

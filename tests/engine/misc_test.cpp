@@ -188,3 +188,35 @@ TEST_F(Scenes, ChecksAreLoggedWhenASceneBecomesActiveAndItStillRuns) {
   frames(2);
   EXPECT_NE(scene().find("Table"), nullptr);
 }
+
+namespace pl::engine {
+namespace {
+
+// A service made during a frame (the interface's font atlas is made by the
+// renderer's first draw) grows the service list while the frame walks it.
+struct Counting final : EngineService {
+  int frames = 0;
+  void endFrame(Engine&) override { ++frames; }
+};
+struct MakesServices final : EngineService {
+  void beginFrame(Engine& e) override {
+    for (int i = 0; i < 8; ++i) e.emplaceService<Counting>();
+  }
+  void render(Engine& e, Scene&) override {
+    for (int i = 0; i < 8; ++i) e.emplaceService<Counting>();
+  }
+};
+
+TEST(Services, MadeDuringAFrameJoinItWithoutBreakingTheWalk) {
+  Engine engine;
+  engine.setScene(std::make_unique<Scene>(engine, "Empty"));
+  engine.emplaceService<Counting>();
+  engine.emplaceService<MakesServices>();
+  engine.runFrame(0.016f);
+  Counting* first = engine.service<Counting>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->frames, 1);
+}
+
+}  // namespace
+}  // namespace pl::engine

@@ -303,6 +303,8 @@ TEST_F(ManagerGameTest, DrainedBallsRunTheEndOfBallDisplayThenNextBallThenGameOv
   EXPECT_EQ(m.contGameOver, 1);
   stepSeconds(6.1);
   EXPECT_FALSE(m.b_Game);
+  EXPECT_EQ(prefs().getInt("CurrentScore"), 1700) << "a table without a panel stores the score at game over";
+  EXPECT_EQ(prefs().getInt("BestScore"), 1700);
   EXPECT_EQ(balls(), 0);
   EXPECT_TRUE(m.Loop_AnimDemoPlayfield);
   EXPECT_EQ(m.leaderboardReports().size(), 3u);
@@ -836,6 +838,7 @@ TEST_F(ManagerGameTest, GameOverShowsThePanelWithTheNameEntryOrRestartSelected) 
     EXPECT_FALSE(panel.activeSelf()) << "the panel waits for the end of the total score";
     stepSeconds(0.2);
     EXPECT_FALSE(m.b_Game);
+    EXPECT_FALSE(prefs().hasKey("CurrentScore")) << "with a panel its game-over interface stores the score";
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_EQ(panel.getComponent<pl::ui::RectTransform>()->getPivot().y, 14.0f);
     EXPECT_EQ(m.eventSystem->currentSelectedGameObject(), &object(c.selected));

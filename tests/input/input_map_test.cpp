@@ -30,9 +30,100 @@ struct MapFixture : ::testing::Test {
 };
 
 TEST_F(MapFixture, ShippedMapHasTheMenuAndTableNames) {
-  for (const char* name : {"Horizontal", "Vertical", "Submit", "Cancel", "Flipper_Left", "Flipper_Right", "Plunger",
-                           "Pause_Game", "Change_Camera", "Shake_Left", "Shake_Right", "Shake_Up"})
+  for (const char* name : {"Horizontal", "Vertical", "Submit", "Cancel", "Escape", "Start", "Flipper_Left",
+                           "Flipper_Right", "Plunger", "Pause_Game", "Change_Camera", "Shake_Left", "Shake_Right",
+                           "Shake_Up"})
     EXPECT_NE(in.inputMap().find(name), nullptr) << name;
+}
+
+// Tables bound to key names play with a controller: the usual layout holds
+// the keys the default bindings name.
+TEST_F(MapFixture, ShippedControllerLayoutHoldsTheDefaultKeys) {
+  struct Case {
+    InputEvent press;
+    Key key;
+  };
+  const Case cases[] = {
+      {InputEvent::padButton(0, PadButton::LeftShoulder, true), Key::LeftShift},
+      {InputEvent::padButton(0, PadButton::RightShoulder, true), Key::RightShift},
+      {InputEvent::padAxis(0, PadAxis::LeftTrigger, 0.8f), Key::LeftShift},
+      {InputEvent::padAxis(1, PadAxis::RightTrigger, 0.8f), Key::RightShift},
+      {InputEvent::padButton(0, PadButton::A, true), Key::Return},
+      {InputEvent::padButton(0, PadButton::Y, true), Key::C},
+      {InputEvent::padButton(0, PadButton::DpadLeft, true), Key::R},
+      {InputEvent::padButton(0, PadButton::DpadRight, true), Key::T},
+      {InputEvent::padButton(0, PadButton::DpadUp, true), Key::F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(keyName(c.key)));
+    Input fresh;
+    fresh.setInputMap(in.inputMap());
+    fresh.beginFrame();
+    fresh.apply(c.press);
+    EXPECT_TRUE(fresh.keyDown(c.key));
+    EXPECT_TRUE(fresh.keyHeld(c.key));
+    fresh.beginFrame();
+    fresh.apply(InputEvent::padRemoved(c.press.pad));
+    EXPECT_TRUE(fresh.keyUp(c.key));
+    EXPECT_FALSE(fresh.keyHeld(c.key));
+  }
+  // Start and Back are the program's own (coin or pause, pause or quit): they hold no table key.
+  Input fresh;
+  fresh.setInputMap(in.inputMap());
+  fresh.beginFrame();
+  fresh.apply(InputEvent::padButton(0, PadButton::Start, true));
+  fresh.apply(InputEvent::padButton(0, PadButton::Back, true));
+  EXPECT_FALSE(fresh.anyKeyHeld());
+  EXPECT_TRUE(fresh.buttonDown("Start"));
+  EXPECT_TRUE(fresh.buttonDown("Escape"));
+}
+
+// The keyboard and a controller holding the same key make one press and one
+// release; an axis holds its key only past the press point in its direction.
+TEST(ControllerKeys, KeyboardAndControllerShareOneKeyState) {
+  std::string error;
+  auto map = InputMap::parse(R"({"entries": {}, "controllerKeys": {
+      "left shift": {"buttons": ["leftshoulder"]},
+      "up": {"axes": ["-lefty"], "pressPoint": 0.6}}})",
+                             "m.json", error);
+  ASSERT_TRUE(map) << error;
+  Input in;
+  in.setInputMap(std::move(*map));
+  in.beginFrame();
+  in.apply(InputEvent::keyDown(Key::LeftShift));
+  EXPECT_TRUE(in.keyDown(Key::LeftShift));
+  in.beginFrame();
+  in.apply(InputEvent::padButton(0, PadButton::LeftShoulder, true));
+  EXPECT_FALSE(in.keyDown(Key::LeftShift));
+  in.beginFrame();
+  in.apply(InputEvent::keyUp(Key::LeftShift));
+  EXPECT_FALSE(in.keyUp(Key::LeftShift));
+  EXPECT_TRUE(in.keyHeld(Key::LeftShift));
+  in.beginFrame();
+  in.apply(InputEvent::padButton(0, PadButton::LeftShoulder, false));
+  EXPECT_TRUE(in.keyUp(Key::LeftShift));
+  EXPECT_FALSE(in.keyHeld(Key::LeftShift));
+
+  in.beginFrame();
+  in.apply(InputEvent::padAxis(0, PadAxis::LeftY, 0.9f));  // pushed down: the other direction
+  EXPECT_FALSE(in.keyHeld(Key::Up));
+  in.apply(InputEvent::padAxis(0, PadAxis::LeftY, -0.59f));
+  EXPECT_FALSE(in.keyHeld(Key::Up));
+  in.apply(InputEvent::padAxis(0, PadAxis::LeftY, -0.6f));
+  EXPECT_TRUE(in.keyDown(Key::Up));
+  // A map without the key lets go of it.
+  in.setInputMap(InputMap{});
+  EXPECT_FALSE(in.keyHeld(Key::Up));
+  EXPECT_TRUE(in.keyUp(Key::Up));
+  // Losing the focus lets go of both sources.
+  in.setInputMap(InputMap::fromEntries({}, {ControllerKey{Key::LeftShift, {PadButton::LeftShoulder}, {}, 0.5f}}));
+  in.beginFrame();
+  in.apply(InputEvent::keyDown(Key::LeftShift));
+  in.apply(InputEvent::padButton(0, PadButton::LeftShoulder, true));
+  in.beginFrame();
+  in.apply(InputEvent::focusLost());
+  EXPECT_TRUE(in.keyUp(Key::LeftShift));
+  EXPECT_FALSE(in.keyHeld(Key::LeftShift));
 }
 
 TEST_F(MapFixture, ButtonsFromKeysControllerButtonsAndAxes) {
@@ -91,6 +182,8 @@ TEST_F(MapFixture, RawAxesWithDeadZoneInversionAndKeys) {
       {"dpad", {InputEvent::padButton(0, PadButton::DpadDown, true)}, "Vertical", -1.0f},
       {"trigger value for the flipper threshold", {InputEvent::padAxis(0, PadAxis::RightTrigger, 0.41f)}, "Flipper_Right", 0.41f},
       {"flipper key", {InputEvent::keyDown(Key::RightShift)}, "Flipper_Right", 1.0f},
+      {"a trigger that also holds the flipper key keeps its value",
+       {InputEvent::padAxis(0, PadAxis::LeftTrigger, 0.35f)}, "Flipper_Left", 0.35f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,6 +229,11 @@ TEST(InputMapParse, FaultsNameTheFileEntryAndFix) {
       {R"({"entries": {"Jump": {"axes": ["-leftz"]}}})", "unknown controller axis \"-leftz\""},
       {R"({"entries": {"Jump": {"deadZone": 1.5}}})", "out of range"},
       {R"({"entries": {"Jump": {"pressPoint": "half"}}})", "expected a number"},
+      {R"({"entries": {}, "controlerKeys": {}})", "unknown section \"controlerKeys\""},
+      {R"({"entries": {}, "controllerKeys": []})", "\"controllerKeys\": expected an object"},
+      {R"({"entries": {}, "controllerKeys": {"shift": {"buttons": ["a"]}}})", "controller key \"shift\": unknown key name"},
+      {R"({"entries": {}, "controllerKeys": {"e": {"button": ["a"]}}})", "field \"button\": unknown field"},
+      {R"({"entries": {}, "controllerKeys": {"e": {"buttons": ["south"]}}})", "unknown controller button \"south\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -516,6 +516,7 @@ const std::vector<TextureDef>& catalogue() {
       {"comet_playfield.png", paintPlayfield},       {"insert_round_on.png", paintRoundOn}, {"insert_round_off.png", paintRoundOff},
       {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
       {"wood.png", paintWood},                 {"metal.png", paintMetal},             {"sling_plastic.png", paintSlingPlastic},
+      {"icon.png", paintIcon},
   };
   return defs;
 }

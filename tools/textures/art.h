@@ -25,6 +25,9 @@ struct TextureDef {
 /// Every texture the generator writes, in a fixed order.
 const std::vector<TextureDef>& catalogue();
 
+/// The program's window icon, 64 × 64 (icon.cpp).
+Image paintIcon();
+
 /// PNG bytes of an image (stb's encoder, deterministic).
 std::string encodePng(const Image& image);
 

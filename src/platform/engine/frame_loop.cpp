@@ -60,7 +60,9 @@ void Engine::runFrame(float realDeltaSeconds) {
   }
 
   // 2. Input state for the frame: key edges, buttons, axes, touches.
-  for (auto& s : services_) s->beginFrame(*this);
+  //    Services are walked by index everywhere: one may create another on
+  //    first use (the interface's font atlas while drawing), which grows the list.
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame(*this);
 
   if (scene) {
     const float dt = scene->time().deltaTime;
@@ -73,7 +75,7 @@ void Engine::runFrame(float realDeltaSeconds) {
     scene->runLateFrame(dt);
     // 5. Animators and particles advance, then the scene is drawn.
     scene->runSystemsAnimate(dt);
-    for (auto& s : services_) s->render(*this, *scene);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->render(*this, *scene);
     // 6. Routines waiting for the end of the frame see the finished frame.
     scene->routines().resumeEndOfFrame(scene->clock());
     // 7. Objects destroyed this frame are freed; references already read empty.
@@ -82,7 +84,7 @@ void Engine::runFrame(float realDeltaSeconds) {
 
   // Then what outlives the frame: changed preferences are written, and a
   // requested scene switch happens while nothing of the old scene runs.
-  for (auto& s : services_) s->endFrame(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame(*this);
   scenes_.advanceAsync();
   scenes_.endOfFrame();
 }

@@ -16,25 +16,36 @@ void logFaults(const std::vector<SceneFault>& faults) {
 }
 }  // namespace
 
-bool SceneManager::readBuildList() {
-  std::string error;
-  auto text = engine_.assets().readText("scenes/build.json", error);
-  if (!text) {
-    log::warn("scenes/build.json: ", error, "; scenes can be loaded by name only");
+bool parseBuildList(std::string_view text, std::vector<std::string>& names, std::string& error) {
+  names.clear();
+  auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    error = "/: expected {\"scenes\": [\"Name\", ...]}, the scene names in build order";
     return false;
   }
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    log::error("scenes/build.json: expected {\"scenes\": [\"Name\", ...]}");
+  const auto& list = j["scenes"];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+      error = "/scenes/" + std::to_string(i) + ": every entry must be a scene name (a non-empty string)";
+      names.clear();
+      return false;
+    }
+    names.push_back(list[i].get<std::string>());
+  }
+  return true;
+}
+
+bool SceneManager::readBuildList() {
+  std::string error;
+  auto text = engine_.assets().readText(kBuildListPath, error);
+  if (!text) {
+    log::warn(kBuildListPath, ": ", error, "; scenes can be loaded by name only");
     return false;
   }
   std::vector<std::string> names;
-  for (const auto& n : j["scenes"]) {
-    if (!n.is_string()) {
-      log::error("scenes/build.json: /scenes: every entry must be a scene name string");
-      return false;
-    }
-    names.push_back(n.get<std::string>());
+  if (!parseBuildList(*text, names, error)) {
+    log::error(kBuildListPath, ": ", error);
+    return false;
   }
   buildList_ = std::move(names);
   return true;

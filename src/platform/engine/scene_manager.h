@@ -13,6 +13,12 @@ namespace pl::engine {
 class Engine;
 class Scene;
 
+/// Where the build list lives, under assets/.
+inline constexpr const char* kBuildListPath = "scenes/build.json";
+/// Reads a build list document ({"scenes": ["Name", ...]}) into `names`;
+/// false with `error` naming the JSON path and the fix when it is not one.
+bool parseBuildList(std::string_view text, std::vector<std::string>& names, std::string& error);
+
 /// A background load; progress runs 0 → 0.9 and stays there until
 /// allowActivation is set, then the scene takes over at the end of a frame.
 class AsyncSceneLoad {

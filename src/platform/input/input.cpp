@@ -37,6 +37,7 @@ void Input::beginFrame() {
 
   down_.reset();
   up_.reset();
+  keyboardDown_.reset();
   for (auto& p : padDown_) p.reset();
   mouseDown_.fill(false);
   mouseUp_.fill(false);
@@ -80,16 +81,20 @@ void Input::apply(const InputEvent& e) {
       const bool down = e.type == T::PadButtonDown;
       if (down && !padHeld_[e.pad][b]) padDown_[e.pad][b] = true;
       padHeld_[e.pad][b] = down;
+      refreshControllerKeys();
       break;
     }
     case T::PadAxisMove:
-      if (e.pad < kMaxPads && e.axis < PadAxis::Count)
+      if (e.pad < kMaxPads && e.axis < PadAxis::Count) {
         padAxes_[e.pad][static_cast<std::size_t>(e.axis)] = std::clamp(e.value, -1.0f, 1.0f);
+        refreshControllerKeys();
+      }
       break;
     case T::PadRemoved:
       if (e.pad < kMaxPads) {
         padHeld_[e.pad].reset();
         padAxes_[e.pad].fill(0.0f);
+        refreshControllerKeys();
       }
       break;
     case T::TouchDown: touchBegin(e.finger, e.position); break;
@@ -121,6 +126,7 @@ void Input::apply(const InputEvent& e) {
     case T::FocusLost:
       for (int k = 1; k < kKeyCount; ++k) press(static_cast<Key>(k), false);
       for (auto& p : padHeld_) p.reset();
+      refreshControllerKeys();
       for (std::size_t b = 0; b < mouseHeld_.size(); ++b)
         if (mouseHeld_[b]) {
           mouseHeld_[b] = false;
@@ -135,12 +141,35 @@ void Input::apply(const InputEvent& e) {
 void Input::press(Key key, bool down) {
   if (key == Key::None || key >= Key::Count) return;
   const std::size_t i = index(key);
+  if (down && !keyboardHeld_[i]) keyboardDown_[i] = true;
+  keyboardHeld_[i] = down;
+  refreshKey(key);
+}
+
+// A key is held while the keyboard or a controller holds it; its edges are
+// those of that union, so a shoulder press and a shift press overlapping give
+// one press and one release.
+void Input::refreshKey(Key key) {
+  const std::size_t i = index(key);
+  const bool down = keyboardHeld_[i] || controllerHeld_[i];
   if (down && !held_[i]) {
     held_[i] = true;
     down_[i] = true;
   } else if (!down && held_[i]) {
     held_[i] = false;
     up_[i] = true;
+  }
+}
+
+void Input::refreshControllerKeys() {
+  for (const ControllerKey& c : map_.controllerKeys()) {
+    bool on = anyButton(c.buttons, padHeld_);
+    for (const AxisBinding& a : c.axes) {
+      const float v = padAxis(a.axis) * (a.invert ? -1.0f : 1.0f);
+      if (v >= c.pressPoint) on = true;
+    }
+    controllerHeld_[index(c.key)] = on;
+    refreshKey(c.key);
   }
 }
 
@@ -240,6 +269,12 @@ float Input::padAxis(PadAxis axis, int pad) const {
 void Input::setInputMap(InputMap map) {
   map_ = std::move(map);
   entryWasHeld_.assign(map_.entries().size(), 0);
+  // Keys the old map's controller keys held are let go unless the new one holds them too.
+  const std::bitset<kKeyCount> before = controllerHeld_;
+  controllerHeld_.reset();
+  for (int k = 1; k < kKeyCount; ++k)
+    if (before[static_cast<std::size_t>(k)]) refreshKey(static_cast<Key>(k));
+  refreshControllerKeys();
 }
 
 void Input::warnUnknown(std::string_view kind, std::string_view name) const {
@@ -270,8 +305,11 @@ const InputEntry* Input::lookupEntry(std::string_view name, int& i) const {
   return &map_.entries()[static_cast<std::size_t>(i)];
 }
 
+// Virtual entries read the keyboard alone: their controller controls are
+// their own, so a trigger keeps its analog value on an entry that also names
+// the key the trigger holds.
 bool Input::entryHeld(const InputEntry& e) const {
-  if (anyOf(e.keys, held_) || anyOf(e.negativeKeys, held_)) return true;
+  if (anyOf(e.keys, keyboardHeld_) || anyOf(e.negativeKeys, keyboardHeld_)) return true;
   if (anyButton(e.buttons, padHeld_) || anyButton(e.negativeButtons, padHeld_)) return true;
   for (const AxisBinding& a : e.axes)
     if (std::fabs(padAxis(a.axis)) >= e.pressPoint) return true;
@@ -279,7 +317,7 @@ bool Input::entryHeld(const InputEntry& e) const {
 }
 
 bool Input::entryEdge(const InputEntry& e) const {
-  return anyOf(e.keys, down_) || anyOf(e.negativeKeys, down_) || anyButton(e.buttons, padDown_) ||
+  return anyOf(e.keys, keyboardDown_) || anyOf(e.negativeKeys, keyboardDown_) || anyButton(e.buttons, padDown_) ||
          anyButton(e.negativeButtons, padDown_);
 }
 
@@ -311,7 +349,7 @@ float Input::axisRaw(std::string_view name) const {
   auto offer = [&best](float v) {
     if (std::fabs(v) > std::fabs(best)) best = v;
   };
-  offer((anyOf(e->keys, held_) ? 1.0f : 0.0f) - (anyOf(e->negativeKeys, held_) ? 1.0f : 0.0f));
+  offer((anyOf(e->keys, keyboardHeld_) ? 1.0f : 0.0f) - (anyOf(e->negativeKeys, keyboardHeld_) ? 1.0f : 0.0f));
   offer((anyButton(e->buttons, padHeld_) ? 1.0f : 0.0f) - (anyButton(e->negativeButtons, padHeld_) ? 1.0f : 0.0f));
   for (const AxisBinding& a : e->axes) {
     const float v = padAxis(a.axis) * (a.invert ? -1.0f : 1.0f);

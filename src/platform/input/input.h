@@ -55,7 +55,8 @@ class Input {
   /// Frames begun so far minus one: 0 during the first frame (-1 before it).
   std::int64_t frame() const { return frame_; }
 
-  /// Key held now.
+  /// Key held now, on the keyboard or through a controller control that the
+  /// input map's controller keys tie to it.
   bool keyHeld(Key key) const { return held_[index(key)]; }
   /// Key went down this frame (also when it went up again in the same frame).
   bool keyDown(Key key) const { return down_[index(key)]; }
@@ -132,6 +133,8 @@ class Input {
   bool entryHeld(const InputEntry& e) const;
   bool entryEdge(const InputEntry& e) const;
   void press(Key key, bool down);
+  void refreshKey(Key key);
+  void refreshControllerKeys();
   void touchBegin(std::int64_t device, Vec2 p);
   void touchMove(std::int64_t device, Vec2 p);
   void touchEnd(std::int64_t device, Vec2 p, TouchPhase phase, bool usePosition);
@@ -139,7 +142,10 @@ class Input {
   void setScreen(int w, int h);
 
   std::int64_t frame_ = -1;
-  std::bitset<kKeyCount> held_, down_, up_;
+  std::bitset<kKeyCount> held_, down_, up_;   // the key as the game sees it
+  std::bitset<kKeyCount> keyboardHeld_;        // held on the keyboard (virtual entries read these)
+  std::bitset<kKeyCount> keyboardDown_;        // went down on the keyboard this frame
+  std::bitset<kKeyCount> controllerHeld_;      // held through the map's controller keys
   std::array<std::bitset<kPadButtonCount>, kMaxPads> padHeld_{}, padDown_{};
   std::array<std::array<float, kPadAxisCount>, kMaxPads> padAxes_{};
 

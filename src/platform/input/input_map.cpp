@@ -85,6 +85,11 @@ std::optional<InputMap> InputMap::parse(std::string_view json, const std::string
   try {
     if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object())
       throw Fault{fileName + ": expected an object {\"entries\": {\"Name\": {...}, ...}}"};
+    for (const auto& [section, value] : doc.items()) {
+      (void)value;
+      if (section != "entries" && section != "controllerKeys")
+        throw Fault{fileName + ": unknown section \"" + section + "\"; an input map has \"entries\" and \"controllerKeys\""};
+    }
     std::vector<InputEntry> entries;
     for (const auto& [name, body] : doc["entries"].items()) {
       if (name.empty()) throw Fault{fileName + ": an entry has an empty name; give it a name"};
@@ -105,7 +110,29 @@ std::optional<InputMap> InputMap::parse(std::string_view json, const std::string
       }
       entries.push_back(std::move(e));
     }
-    return fromEntries(std::move(entries));
+    std::vector<ControllerKey> controllerKeys;
+    if (doc.contains("controllerKeys")) {
+      const Json& section = doc["controllerKeys"];
+      if (!section.is_object())
+        throw Fault{fileName + ": \"controllerKeys\": expected an object {\"key name\": {\"buttons\": [...], \"axes\": [...]}}"};
+      for (const auto& [name, body] : section.items()) {
+        const std::string here = fileName + ": controller key \"" + name + "\"";
+        ControllerKey c;
+        c.key = keyFromName(name);
+        if (c.key == Key::None)
+          throw Fault{here + ": unknown key name; use an engine key name such as \"left shift\" or \"e\""};
+        if (!body.is_object()) throw Fault{here + ": expected an object of buttons and axes"};
+        for (const auto& [field, value] : body.items()) {
+          const std::string at = here + ", field \"" + field + "\"";
+          if (field == "buttons") c.buttons = buttons(value, at);
+          else if (field == "axes") c.axes = axes(value, at);
+          else if (field == "pressPoint") c.pressPoint = number(value, at, 0.01f, 1.0f);
+          else throw Fault{at + ": unknown field; use buttons, axes or pressPoint"};
+        }
+        controllerKeys.push_back(std::move(c));
+      }
+    }
+    return fromEntries(std::move(entries), std::move(controllerKeys));
   } catch (const Fault& f) {
     error = f.message;
   } catch (const Json::exception& ex) {
@@ -114,8 +141,20 @@ std::optional<InputMap> InputMap::parse(std::string_view json, const std::string
   return std::nullopt;
 }
 
-InputMap InputMap::fromEntries(std::vector<InputEntry> entries) {
+InputMap InputMap::fromEntries(std::vector<InputEntry> entries, std::vector<ControllerKey> controllerKeys) {
   InputMap map;
+  for (ControllerKey& c : controllerKeys) {
+    if (c.key == Key::None || c.key >= Key::Count) continue;
+    auto same = std::find_if(map.controllerKeys_.begin(), map.controllerKeys_.end(),
+                             [&](const ControllerKey& k) { return k.key == c.key; });
+    if (same == map.controllerKeys_.end()) {
+      map.controllerKeys_.push_back(std::move(c));
+    } else {
+      same->buttons.insert(same->buttons.end(), c.buttons.begin(), c.buttons.end());
+      same->axes.insert(same->axes.end(), c.axes.begin(), c.axes.end());
+      same->pressPoint = std::min(same->pressPoint, c.pressPoint);
+    }
+  }
   std::stable_sort(entries.begin(), entries.end(), [](const InputEntry& a, const InputEntry& b) { return a.name < b.name; });
   for (InputEntry& e : entries) {
     if (!map.entries_.empty() && map.entries_.back().name == e.name)

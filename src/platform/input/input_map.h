@@ -29,6 +29,15 @@ struct InputEntry {
   float pressPoint = 0.5f;               ///< |axis| at or above this presses the button.
 };
 
+/// A keyboard key that controller controls also hold, so that tables bound to
+/// key names play with a controller ("controllerKeys" in the file).
+struct ControllerKey {
+  Key key = Key::None;
+  std::vector<PadButton> buttons;   ///< Any of these held holds the key.
+  std::vector<AxisBinding> axes;    ///< Past the press point in their direction ("-lefty": up) holds the key.
+  float pressPoint = 0.5f;          ///< Axis value at or past which the key is held.
+};
+
 /// The parsed input map; entries sorted by name.
 class InputMap {
  public:
@@ -36,7 +45,8 @@ class InputMap {
   /// to a message naming `fileName`, the entry and the fix.
   static std::optional<InputMap> parse(std::string_view json, const std::string& fileName, std::string& error);
   /// Builds a map from entries (tests, built-in defaults); later duplicates replace earlier ones.
-  static InputMap fromEntries(std::vector<InputEntry> entries);
+  /// Controller keys naming the same key are merged into one.
+  static InputMap fromEntries(std::vector<InputEntry> entries, std::vector<ControllerKey> controllerKeys = {});
 
   /// The entry of a name (exact, case-sensitive), null when there is none.
   const InputEntry* find(std::string_view name) const;
@@ -44,9 +54,12 @@ class InputMap {
   int indexOf(std::string_view name) const;
   /// All entries, sorted by name.
   const std::vector<InputEntry>& entries() const { return entries_; }
+  /// Keys that controller controls hold, one per key.
+  const std::vector<ControllerKey>& controllerKeys() const { return controllerKeys_; }
 
  private:
   std::vector<InputEntry> entries_;
+  std::vector<ControllerKey> controllerKeys_;
 };
 
 }  // namespace pl::input

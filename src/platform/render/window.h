@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/gl_context.h"
+#include "platform/render/image.h"
 
 namespace pl::render {
 
@@ -17,7 +18,17 @@ struct WindowOptions {
   int height = 720;                 ///< logical size (points)
   bool fullscreen = false;          ///< start in desktop fullscreen
   bool vsync = true;                ///< adaptive vsync, then plain vsync, where available
+  bool fitToDisplay = true;         ///< shrink (keeping the aspect) to the display's usable area
+  Image icon;                       ///< window icon; none when empty
 };
+
+/// A window size in points.
+struct WindowSize {
+  int width = 0, height = 0;
+};
+/// `wanted` shrunk, keeping its aspect, until it fits within `room` (each side
+/// at least 1); unchanged when it already fits or the room is unknown (0).
+WindowSize fitWithin(WindowSize wanted, WindowSize room);
 
 /// Orientation from the window's aspect.
 enum class Orientation : uint8_t { Landscape, Portrait };
@@ -29,7 +40,9 @@ class Window : public GlContext {
   /// them); `sdlEvent` points to an SDL_Event.
   using EventListener = void (*)(const void* sdlEvent, void* user);
 
-  /// Opens a window; nullptr (and `error`) when SDL video or GL fails.
+  /// Opens a window; nullptr (and `error`) when SDL video or GL fails, or
+  /// when there is no display: SDL's invisible "offscreen" and "dummy"
+  /// drivers are refused unless SDL_VIDEODRIVER names them.
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error = nullptr);
   ~Window() override;
   Window(const Window&) = delete;
@@ -64,6 +77,10 @@ class Window : public GlContext {
   /// What made the window unusable (an X server error, logged when it
   /// happened), "" while it works; pollEvents returns false from then on.
   const std::string& failure() const { return failure_; }
+  /// Logical size in points.
+  WindowSize size() const;
+  /// Name of SDL's video driver ("x11", "wayland", …).
+  static std::string videoDriver();
 
  private:
   Window() = default;

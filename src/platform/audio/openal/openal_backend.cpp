@@ -4,7 +4,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/audio/voice_slots.h"
@@ -26,6 +29,27 @@ struct ClipBuffer {
   std::weak_ptr<const Clip> clip;
   ALuint buffer = 0;
 };
+
+// Stands in for the ALSA library's error printer.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// While OpenAL Soft probes for a device, it and the ALSA library it loads
+// print their failures (a dozen lines when there is no sound card); the game
+// says in one line of its own what it does instead. A user who sets
+// ALSOFT_LOGLEVEL to debug sound gets every library's lines back.
+void quietSoundLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("ALSOFT_LOGLEVEL")) return;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // The library OpenAL Soft itself loads; it stays loaded for it.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW)) {
+    using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetPrinter = int (*)(Printer);
+    if (auto set = reinterpret_cast<SetPrinter>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsa);
+  }
+}
 
 }  // namespace
 
@@ -129,10 +153,11 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 OpenAlBackend::~OpenAlBackend() = default;
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(std::string& error) {
+  quietSoundLibraries();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {
-    error = "audio: no sound device could be opened (OpenAL); run with the null audio backend";
+    error = "audio: no sound device (OpenAL found none to open)";
     return nullptr;
   }
   impl->context = alcCreateContext(impl->device, nullptr);
@@ -148,6 +173,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(std::string& error) {
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, int channels, std::string& error) {
+  quietSoundLibraries();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "audio: OpenAL has no ALC_SOFT_loopback extension";
     return nullptr;

@@ -16,6 +16,8 @@ namespace pl::audio {
 class OpenAlBackend final : public Backend {
  public:
   /// Opens the default output device; null with `error` set when there is none.
+  /// The sound libraries' own messages while probing are silenced (unless
+  /// ALSOFT_LOGLEVEL is set), so the caller's one line is all a player sees.
   static std::unique_ptr<OpenAlBackend> openDevice(std::string& error);
   /// Opens an offline renderer: float samples at `sampleRate` Hz, 1 or 2 channels,
   /// produced by advance() or renderFrames(). Null with `error` set when unsupported.

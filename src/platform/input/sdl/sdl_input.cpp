@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/log.h"
+
 namespace pl::input::sdl {
 
 namespace {
@@ -122,11 +124,20 @@ SdlInput::SdlInput(Input& input, SDL_Window* window) : input_(input), window_(wi
 SdlInput::~SdlInput() {
   for (SDL_GameController*& c : controllers_)
     if (c) SDL_GameControllerClose(c);
+  if (startedControllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInput::start() {
   reportScreen(input_.screenWidth(), input_.screenHeight());
   input_.setMouseAsTouch(SDL_GetNumTouchDevices() == 0);
+  // Without this part SDL reports no controller at all (only the video part
+  // is started with the window).
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      startedControllers_ = true;
+    else
+      log::warn("input: game controllers are not available (", SDL_GetError(), "); keyboard and touch still work");
+  }
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
       if (!SDL_IsGameController(i)) continue;
@@ -142,6 +153,10 @@ int SdlInput::slotOf(std::int32_t instanceId) const {
   for (int i = 0; i < kMaxPads; ++i)
     if (instance_[static_cast<std::size_t>(i)] == instanceId) return i;
   return -1;
+}
+
+int SdlInput::openControllers() const {
+  return static_cast<int>(std::count_if(controllers_.begin(), controllers_.end(), [](auto* c) { return c != nullptr; }));
 }
 
 int SdlInput::slotFor(std::int32_t instanceId) {
@@ -186,20 +201,30 @@ bool SdlInput::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
-      if (!c) return true;
+      if (!c) {
+        log::warn("input: a controller was plugged in but cannot be opened (", SDL_GetError(), ")");
+        return true;
+      }
       const int slot = slotFor(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)));
       if (slot < 0 || controllers_[static_cast<std::size_t>(slot)]) {
+        // Already open (SDL also reports controllers present at start), or all slots taken.
+        if (slot < 0) log::warn("input: a fifth controller is ignored; at most ", kMaxPads, " play at once");
         SDL_GameControllerClose(c);
         return true;
       }
       controllers_[static_cast<std::size_t>(slot)] = c;
+      const char* name = SDL_GameControllerName(c);
+      log::info("input: controller \"", name ? name : "unnamed", "\" connected (slot ", slot, ")");
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
       const int slot = slotOf(e.cdevice.which);
       if (slot < 0) return true;
       auto& c = controllers_[static_cast<std::size_t>(slot)];
-      if (c) SDL_GameControllerClose(c);
+      if (c) {
+        SDL_GameControllerClose(c);
+        log::info("input: controller in slot ", slot, " disconnected");
+      }
       c = nullptr;
       instance_[static_cast<std::size_t>(slot)] = -1;
       input_.apply(InputEvent::padRemoved(slot));

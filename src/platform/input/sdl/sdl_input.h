@@ -22,13 +22,16 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  /// Reports the window's pixel size, opens connected controllers and decides whether the mouse stands
-  /// in for a finger (only when SDL reports no touch device). Call once after SDL_Init, in the first frame.
+  /// Reports the window's pixel size, starts SDL's game-controller part and opens the connected
+  /// controllers (later ones open as they are plugged in), and decides whether the mouse stands in for
+  /// a finger (only when SDL reports no touch device). Call once, in the first frame.
   void start();
   /// Applies one SDL event; true when it was an input event.
   bool handle(const SDL_Event& event);
   /// The controller slot of an SDL joystick instance id, -1 when it is not tracked.
   int slotOf(std::int32_t instanceId) const;
+  /// Controllers open now.
+  int openControllers() const;
 
  private:
   int slotFor(std::int32_t instanceId);
@@ -39,6 +42,7 @@ class SdlInput {
   SDL_Window* window_;
   std::array<std::int32_t, kMaxPads> instance_{};
   std::array<_SDL_GameController*, kMaxPads> controllers_{};
+  bool startedControllers_ = false;  // start() initialised SDL's game-controller part
 };
 
 /// The engine key of an SDL key code (SDL_Keycode), Key::None when it has no engine name.
