@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/validate.h"
 #include "platform/engine/scene_loader.h"
 
 namespace pinlight {
@@ -81,6 +83,95 @@ TEST(HostileComet, BrokenSceneDataPlaysOnWithoutCrashHangOrNaN) {
     EXPECT_FALSE(s.failed()) << "left " << s.leftTable << " " << s.firstEscape << ", NaN " << s.nanBalls << ", stuck "
                              << s.stuckBalls;
     EXPECT_GE(s.drains, 1) << "balls were served and drained";
+  }
+}
+
+}  // namespace
+}  // namespace pinlight
+
+namespace pinlight {
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  for (; at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  return text;
+}
+
+struct Validated {
+  int status = -1;
+  std::string output;
+};
+
+Validated validate(const std::string& text) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "pinlight_validate_Table_Comet.json";
+  { std::ofstream(file) << text; }
+  testing::internal::CaptureStdout();
+  Validated v;
+  v.status = validateFiles(std::string(PL_SOURCE_DIR) + "/assets", {file.string()});
+  v.output = testing::internal::GetCapturedStdout();
+  std::filesystem::remove(file);
+  return v;
+}
+
+// The validator knows a playable table: every piece the game needs that is
+// missing or broken is a named fault with its fix (exit status 1); what the
+// table can play without is a warning (exit status 0).
+TEST(ValidateComet, NamesEveryMissingPieceOfAPlayableTable) {
+  const std::string comet = cometText();
+  const Validated shipped = validate(comet);
+  EXPECT_EQ(shipped.status, 0) << shipped.output;
+  EXPECT_NE(shipped.output.find(": ok"), std::string::npos) << shipped.output;
+
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* named;  // part of the output
+    int status = 1;
+  };
+  const Case cases[] = {
+      {"no drain", replaced(comet, "{\"type\": \"Pinball_TriggerForBall\"}", "{\"type\": \"gizmo\"}"),
+       "has no drain: add an object at the bottom of the table with a trigger collider"},
+      {"solid drain", replaced(comet, "{\"type\": \"BoxCollider\", \"isTrigger\": true, \"size\": [4.8, 0.6, 0.4]}",
+                               "{\"type\": \"BoxCollider\", \"size\": [4.8, 0.6, 0.4]}"),
+       "Table/Drain: carries the drain (Pinball_TriggerForBall) but its collider is not a trigger"},
+      {"no flippers", replaced(comet, "\"tag\": \"Flipper\"", "\"tag\": \"Untagged\""), "has no flipper"},
+      {"unknown key", replaced(comet, "{\"type\": \"Manager_Input_Setting\"}",
+                                      "{\"type\": \"Manager_Input_Setting\", \"Flipper_Left\": \"lefty shift\"}"),
+       "Manager_Input_Setting.Flipper_Left \"lefty shift\" is not a key name"},
+      {"empty key", replaced(comet, "{\"type\": \"Manager_Input_Setting\"}",
+                                    "{\"type\": \"Manager_Input_Setting\", \"Plunger\": \"\"}"),
+       "Manager_Input_Setting.Plunger \"\" is not a key name"},
+      {"no lives", withValue(comet, "\"type\": \"Manager_Game\"", "Life", "0"), "Manager_Game.Life is 0"},
+      {"no ball", withValue(comet, "\"type\": \"Manager_Game\"", "ball", "null"), "Manager_Game.ball is not set"},
+      {"ball of mass 0", withValue(comet, "\"Ball\": {", "mass", "0"),
+       "template \"Ball\": Ball: RigidBody.mass 0 is not above 0"},
+      {"ball of radius 0", withValue(comet, "\"Ball\": {", "radius", "0"),
+       "template \"Ball\": Ball: SphereCollider.radius 0 is not above 0"},
+      {"flipper without vertices", withValue(comet, "\"Flipper_Left\"", "vertices", "[]"),
+       "Table/Flippers/Flipper_Left: MeshCollider: the convex hull has 0 vertices"},
+      {"table scale 0", withValue(comet, "\"name\": \"Table\"", "name", "\"Table\", \"scale\": [0, 0, 0]"),
+       "Table/Playfield: BoxCollider: the box's scaled size [0, 0, 0]"},
+      {"negative size", replaced(comet, "\"size\": [4.8, 0.6, 0.4]", "\"size\": [4.8, -0.6, 0.4]"),
+       "Table/Drain: BoxCollider.size [4.8, -0.6, 0.4] has an edge that is not above 0"},
+      {"huge gravity", withValue(comet, "Project_Settings", "init_Gravity", "[0, -1e38, 0]"),
+       "Project_Settings.init_Gravity [0, -1e+38, 0] is not a gravity"},
+      {"tiny step", withValue(comet, "Project_Settings", "init_Gravity", "[0, -98.1, 0], \"init_FixedTimestep\": 1e-7"),
+       "Project_Settings.init_FixedTimestep 1e-07 is not a number from 0.0005 to 0.05"},
+      {"gravity of two numbers", withValue(comet, "\"physics\"", "gravity", "[0, -98.1]"),
+       "settings/physics/gravity: expected three numbers [x, y, z], found 2 elements"},
+      {"button mode with key names", replaced(comet, "{\"type\": \"Manager_Input_Setting\"}",
+                                              "{\"type\": \"Manager_Input_Setting\", \"_Input_GetButton\": true}"),
+       "Manager_Input_Setting.Flipper_Left \"left shift\" is no button or axis of input.json"},
+      {"ball not continuous", withValue(comet, "\"Ball\": {", "continuous", "false"),
+       "warning: template \"Ball\": RigidBody.continuous is false", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Validated v = validate(c.text);
+    EXPECT_EQ(v.status, c.status) << v.output;
+    EXPECT_NE(v.output.find(c.named), std::string::npos) << v.output;
   }
 }
 
