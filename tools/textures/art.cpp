@@ -15,8 +15,6 @@ namespace pl::textures {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 struct Col {
   float r = 0, g = 0, b = 0;
 };

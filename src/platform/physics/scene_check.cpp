@@ -28,9 +28,10 @@ void checkPhysicsScene(const engine::Scene& scene, std::vector<engine::SceneIssu
   readSceneSettings(scene.settings().member("physics"), "settings/physics", issues);
   scene.forEachObject([&](engine::Object& o) { checkObject(o, o.path(), issues); }, true);
   engine::Scene scratch(scene.engine(), "template check");
-  for (const auto& [name, root] : engine::buildTemplateCopies(scene, scratch))
-    root->forEachInTree([&](engine::Object& o) { checkObject(o, "template \"" + name + "\": " + o.path(), issues); },
-                        true);
+  for (const auto& copy : engine::buildTemplateCopies(scene, scratch)) {
+    const std::string prefix = "template \"" + copy.first + "\": ";
+    copy.second->forEachInTree([&](engine::Object& o) { checkObject(o, prefix + o.path(), issues); }, true);
+  }
 }
 
 }  // namespace
