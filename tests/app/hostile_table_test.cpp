@@ -76,6 +76,8 @@ TEST(HostileComet, BrokenSceneDataPlaysOnWithoutCrashHangOrNaN) {
       {"time scale 1e4", withValue(comet, "Project_Settings", "init_Gravity", "[0, -98.1, 0], \"init_TimeScale\": 1e4")},
       // Stopped the physics.
       {"step 1e30", withValue(comet, "Project_Settings", "init_Gravity", "[0, -98.1, 0], \"init_FixedTimestep\": 1e30")},
+      // Found by the Comet edit fuzzer: every bounce off the playfield gained speed until the ball was NaN.
+      {"playfield restitution 1e38", withValue(comet, "\"name\": \"Playfield\"", "restitution", "1e38")},
   };
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.name);
@@ -164,6 +166,8 @@ TEST(ValidateComet, NamesEveryMissingPieceOfAPlayableTable) {
       {"button mode with key names", replaced(comet, "{\"type\": \"Manager_Input_Setting\"}",
                                               "{\"type\": \"Manager_Input_Setting\", \"_Input_GetButton\": true}"),
        "Manager_Input_Setting.Flipper_Left \"left shift\" is no button or axis of input.json"},
+      {"restitution 1e38", withValue(comet, "\"name\": \"Playfield\"", "restitution", "1e38"),
+       "Table/Playfield: BoxCollider.restitution 1e+38 is above 1 or not a number"},
       {"ball not continuous", withValue(comet, "\"Ball\": {", "continuous", "false"),
        "warning: template \"Ball\": RigidBody.continuous is false", 0},
   };

@@ -97,6 +97,24 @@ std::string Collider::fault() const {
   }
 }
 
+namespace {
+// Negative means "the table's default"; above the limit is refused.
+bool usableMaterial(float v, float max) { return std::isfinite(v) && v <= max; }
+constexpr float kMaxFriction = 100, kMaxRestitution = 1;
+}  // namespace
+
+std::string Collider::materialFault() const {
+  const std::string type(this->type().name());
+  if (!usableMaterial(friction, kMaxFriction))
+    return type + ".friction " + describeNumber(friction) +
+           " is not a number up to 100; the table's default is used instead (give 0 to 1, or -1 for the default)";
+  if (!usableMaterial(restitution, kMaxRestitution))
+    return type + ".restitution " + describeNumber(restitution) +
+           " is above 1 or not a number: every bounce would gain speed; the table's default is used instead "
+           "(give 0 to 1, or -1 for the default)";
+  return {};
+}
+
 void Collider::build() {
   if (id_.valid()) return;
   system_ = &physicsOf(*this);
@@ -114,8 +132,12 @@ void Collider::build() {
   describe(d, scale);
   d.trigger = isTrigger;
   d.layer = object().layer();
-  d.friction = friction;
-  d.restitution = restitution;
+  if (std::string m = materialFault(); !m.empty() && !faultLogged_) {
+    log::error("scene ", scene().name(), ": ", object().path(), ": ", m);
+    faultLogged_ = true;
+  }
+  d.friction = usableMaterial(friction, kMaxFriction) ? friction : -1;
+  d.restitution = usableMaterial(restitution, kMaxRestitution) ? restitution : -1;
   body_ = owningBody(object());
   BodyId bodyId;
   if (body_) {
@@ -161,7 +183,9 @@ void Collider::setTrigger(bool trigger) {
 void Collider::setMaterial(float f, float r) {
   friction = f;
   restitution = r;
-  if (id_.valid()) system_->world().setMaterial(id_, f, r);
+  if (id_.valid())
+    system_->world().setMaterial(id_, usableMaterial(f, kMaxFriction) ? f : -1,
+                                 usableMaterial(r, kMaxRestitution) ? r : -1);
 }
 
 void BoxCollider::describe(ColliderDesc& d, Vec3 s) const {

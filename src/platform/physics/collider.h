@@ -41,6 +41,11 @@ class Collider : public engine::Component {
   /// What of the fields is ignored, with the fix ("" when nothing): the
   /// collider works without it.
   virtual std::string warning() const { return {}; }
+  /// What is wrong with friction or restitution ("" when nothing): a value
+  /// that is not finite, a friction above 100, a restitution above 1 (every
+  /// bounce would gain speed until the ball's position is NaN). Such a value
+  /// is replaced by the table's default.
+  std::string materialFault() const;
 
   void onEnable() override;
   void onDisable() override;

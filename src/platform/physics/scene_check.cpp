@@ -19,6 +19,7 @@ void checkObject(const engine::Object& o, const std::string& where, std::vector<
   for (const Collider* c : o.getComponents<Collider>()) {
     if (std::string f = c->fault(); !f.empty()) issues.push_back({where, f + "; until then it takes part in nothing"});
     if (std::string w = c->warning(); !w.empty()) issues.push_back({where, w, engine::IssueLevel::Warning});
+    if (std::string m = c->materialFault(); !m.empty()) issues.push_back({where, m});
   }
   for (const RigidBody* b : o.getComponents<RigidBody>())
     if (std::string f = b->fault(); !f.empty()) issues.push_back({where, f});

@@ -137,8 +137,9 @@ bool World::Impl::contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapp
   Impl* impl = implOf(c0->getCollisionShape());
   const auto& a = impl->colliders.items[static_cast<std::uint32_t>(c0->getCollisionShape()->getUserIndex())];
   const auto& b = impl->colliders.items[static_cast<std::uint32_t>(c1->getCollisionShape()->getUserIndex())];
-  cp.m_combinedFriction = 0.5 * (impl->friction(a) + impl->friction(b));
-  cp.m_combinedRestitution = 0.5 * (impl->restitution(a) + impl->restitution(b));
+  // Whoever set them, a bounce never gains speed and grip stays finite.
+  cp.m_combinedFriction = std::clamp(0.5 * (impl->friction(a) + impl->friction(b)), 0.0, 100.0);
+  cp.m_combinedRestitution = std::clamp(0.5 * (impl->restitution(a) + impl->restitution(b)), 0.0, 1.0);
   return false;
 }
 
