@@ -104,6 +104,10 @@ int runWindow(const Options& opt) {
 
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
+  // The frame run below simulates the time since the previous one began, in
+  // which the events just polled happened: they are placed in it by their
+  // SDL timestamps, so a key reaches the physics step where it went down.
+  Uint32 frameStartTicks = SDL_GetTicks();
   bool timeUp = false;
   while (!engine.quitRequested() && window->pollEvents()) {
     if (queue.toggleFullscreen) {
@@ -114,6 +118,8 @@ int runWindow(const Options& opt) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    sdlInput.setFrameStart(frameStartTicks);
+    frameStartTicks = SDL_GetTicks();
     engine.runFrame(dt);
     window->swapBuffers();
     if (opt.seconds && std::chrono::duration<double>(now - start).count() >= *opt.seconds) {

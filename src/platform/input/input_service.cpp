@@ -6,8 +6,12 @@ namespace pl::input {
 
 void InputService::beginFrame(engine::Engine&) {
   input_.beginFrame();
+  input_.setDeferring(true);
   for (auto& s : sources_) s(input_);
+  input_.setDeferring(false);
 }
+
+void InputService::inputUntil(engine::Engine&, double seconds) { input_.applyUntil(seconds); }
 
 bool InputService::loadInputMap(engine::Engine& engine, const std::string& path) {
   std::string error;
