@@ -68,6 +68,21 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   table_ = nullptr;
   haveBounds_ = false;
   balls_.clear();
+  manager_.reset();
+  bindings_.reset();
+  if (Object* m = scene.find("Manager_Game")) {
+    manager_ = m->getComponent<Manager_Game>();
+    bindings_ = m->getComponent<Manager_Input_Setting>();
+  }
+  // Inactive ones too: a frame skips those that are not active then.
+  flippers_.clear();
+  plungers_.clear();
+  scene.forEachObject([&](Object& o) {
+    if (o.compareTag("Flipper"))
+      if (auto* c = o.getComponent<Flippers>()) flippers_.emplace_back(c);
+    if (o.compareTag("Plunger"))
+      if (auto* c = o.getComponent<Spring_Launcher>()) plungers_.emplace_back(c);
+  }, true);
   Object* flipper = scene.findWithTag("Flipper");
   Object* frame = flipper ? flipper->parent() : nullptr;
   while (frame && frame->parent()) frame = frame->parent();
@@ -96,7 +111,8 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
     }
     it = balls_.erase(it);
   }
-  for (Object* b : scene.findAllWithTag("Ball")) {
+  scene.findAllWithTag("Ball", found_);
+  for (Object* b : found_) {
     auto known = std::find_if(balls_.begin(), balls_.end(), [&](const TrackedBall& t) { return t.object.get() == b; });
     if (known == balls_.end()) {
       balls_.push_back({b, now, {}, false, false, false});
@@ -138,13 +154,9 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
   }
 }
 
-void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now) {
-  const Manager_Input_Setting* bindings = nullptr;
-  const Manager_Game* manager = nullptr;
-  if (Object* m = scene.find("Manager_Game")) {
-    bindings = m->getComponent<Manager_Input_Setting>();
-    manager = m->getComponent<Manager_Game>();
-  }
+void Autoplayer::playPlunger(pl::input::Input& input, double now) {
+  const Manager_Input_Setting* bindings = bindings_.get();
+  const Manager_Game* manager = manager_.get();
   const Key plunger = keyOf(bindings, kPlunger);
   if (held_[kPlunger]) {
     if (now >= pullUntil_) {
@@ -184,9 +196,10 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
   }
   // A ball resting on an armed plunger whose rod is back at rest: pull, hold, let go.
   if (now - heldSince_[kPlunger] < kPlungerRest) return;
-  for (Object* p : scene.findAllWithTag("Plunger")) {
-    const auto* launcher = p->getComponent<Spring_Launcher>();
-    if (launcher && launcher->Activate && launcher->rb_Ball && !launcher->Auto_Mode && p->transform().localPosition().z == 0.0f) {
+  for (const auto& ref : plungers_) {
+    const Spring_Launcher* launcher = ref.get();
+    if (launcher && launcher->Activate && launcher->rb_Ball && !launcher->Auto_Mode &&
+        launcher->object().activeInHierarchy() && launcher->transform().localPosition().z == 0.0f) {
       press(input, plunger, true);
       held_[kPlunger] = true;
       heldSince_[kPlunger] = now;
@@ -198,14 +211,13 @@ void Autoplayer::playPlunger(pl::engine::Scene& scene, pl::input::Input& input, 
 
 // Flips a flipper when a ball is over its bat, within reach, and not moving
 // away up the table fast; holds it briefly, then lets the bat fall.
-void Autoplayer::playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now) {
-  const Manager_Input_Setting* bindings = nullptr;
-  if (Object* m = scene.find("Manager_Game")) bindings = m->getComponent<Manager_Input_Setting>();
+void Autoplayer::playFlippers(pl::input::Input& input, double now) {
+  const Manager_Input_Setting* bindings = bindings_.get();
   bool want[3] = {false, false, false};
-  for (Object* f : scene.findAllWithTag("Flipper")) {
-    const auto* flippers = f->getComponent<Flippers>();
-    if (!flippers) continue;
-    const pl::engine::Transform& bat = f->transform();
+  for (const auto& ref : flippers_) {
+    const Flippers* flippers = ref.get();
+    if (!flippers || !flippers->object().activeInHierarchy()) continue;
+    const pl::engine::Transform& bat = flippers->transform();
     for (const TrackedBall& b : balls_) {
       Object* ball = b.object.get();
       if (!ball) continue;
@@ -246,8 +258,8 @@ void Autoplayer::feed(pl::input::Input& input) {
   if (scene != scene_) findTable(*scene);
   const double now = scene->time().time;
   trackBalls(*scene, now);
-  playPlunger(*scene, input, now);
-  playFlippers(*scene, input, now);
+  playPlunger(input, now);
+  playFlippers(input, now);
 }
 
 std::string Autoplayer::summary() const {

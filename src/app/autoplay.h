@@ -14,6 +14,11 @@
 #include "platform/engine/object.h"
 #include "platform/input/input.h"
 
+class Flippers;
+class Manager_Game;
+class Manager_Input_Setting;
+class Spring_Launcher;
+
 namespace pinlight {
 
 /// What the player saw during a run.
@@ -63,14 +68,20 @@ class Autoplayer {
   void press(pl::input::Input& input, pl::input::Key key, bool down);
   void findTable(pl::engine::Scene& scene);
   void trackBalls(pl::engine::Scene& scene, double now);
-  void playPlunger(pl::engine::Scene& scene, pl::input::Input& input, double now);
-  void playFlippers(pl::engine::Scene& scene, pl::input::Input& input, double now);
+  void playPlunger(pl::input::Input& input, double now);
+  void playFlippers(pl::input::Input& input, double now);
   float random01();
 
   pl::engine::Engine& engine_;
   std::uint64_t rng_;
   AutoplayStats stats_;
   const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
+  // Resolved once per scene, so that a frame of play looks nothing up by name or tag.
+  pl::engine::Ref<Manager_Game> manager_;
+  pl::engine::Ref<Manager_Input_Setting> bindings_;
+  std::vector<pl::engine::Ref<Flippers>> flippers_;
+  std::vector<pl::engine::Ref<Spring_Launcher>> plungers_;
+  std::vector<pl::engine::Object*> found_;     // balls of this frame (storage reused)
   pl::engine::Ref<pl::engine::Object> table_;    // frame of the playfield (the flippers' parent chain root)
   pl::Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
   bool haveBounds_ = false;

@@ -177,8 +177,13 @@ Object* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  forEachObject([&](Object& o) { if (o.compareTag(tag)) out.push_back(&o); });
+  findAllWithTag(tag, out);
   return out;
+}
+
+void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
+  out.clear();
+  forEachObject([&](Object& o) { if (o.compareTag(tag)) out.push_back(&o); });
 }
 
 std::size_t Scene::objectCount() const {

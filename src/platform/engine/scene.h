@@ -79,6 +79,8 @@ class Scene {
   Object* findWithTag(std::string_view tag) const;
   /// Every active object with the tag (scene order, depth first).
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  /// The same into `out` (cleared first), reusing its storage: for lookups every frame.
+  void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
   /// Calls fn(Object&) on every object, depth first in scene order.
   template <class F> void forEachObject(F&& fn, bool includeInactive = false) const;
   /// First component of type T in the scene.

@@ -22,6 +22,16 @@ using namespace detail;
 
 World::Impl::Impl(const Settings& s) : settings(s) {
   for (auto& m : layerMasks) m = 0xffffffffu;
+  // A table's steps stay within these; more grows once.
+  for (auto* v : {&contactEvents, &touching, &now}) v->reserve(64);
+  contactPoints.reserve(256);
+  raw.reserve(256);
+  order.reserve(256);
+  inside.reserve(64);
+  crossed.reserve(64);
+  movers.reserve(32);
+  swept.reserve(16);
+  triggerHits.reserve(16);
   filter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);

@@ -205,7 +205,6 @@ struct World::Impl {
   std::vector<detail::Swept> swept;
   std::vector<std::uint32_t> order;
   std::vector<ContactEvent> now;
-  std::vector<ContactEvent> merged;
   std::vector<int> triggerHits;
 
   explicit Impl(const Settings& s);
