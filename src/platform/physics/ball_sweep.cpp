@@ -1,8 +1,19 @@
 // The swept sphere of continuous bodies (the ball): the earliest surface it
 // moves into during a step, against statics and against the movers of the
 // step in their own frames, and every trigger it passes through.
+//
+// One broadphase query of the box the ball can reach in the step gives the
+// candidates that the solid and trigger sweeps share. The sphere only
+// translates, so each candidate is cast against directly: boxes and spheres
+// analytically (a face of a box, which is most hits: playfield and walls),
+// other convex shapes and the edges and corners of boxes by GJK ray casting,
+// triangle meshes through Bullet's own sweep.
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <cmath>
 
 #include "platform/physics/world_impl.h"
 
@@ -18,60 +29,122 @@ struct SweepHit {
   bool hit = false;
 };
 
-// Closest approaching hit of a swept sphere; skips the body itself,
-// triggers, dynamic bodies, movers (swept separately) and masked layers.
-struct SolidSweep : btCollisionWorld::ConvexResultCallback {
-  const World::Impl* impl;
-  const btCollisionObject* self;
-  std::uint32_t layers;
-  btVector3 motion;
-  btMatrix3x3 frame;  // basis of the query frame for object-local normals
-  bool skipMovers;
-  SweepHit best;
-  SolidSweep(const World::Impl* i, const btCollisionObject* s, std::uint32_t l, const btVector3& m,
-             const btMatrix3x3& f, bool movers)
-      : impl(i), self(s), layers(l), motion(m), frame(f), skipMovers(movers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self || World::Impl::isTrigger(o) || World::Impl::isDynamic(o)) return false;
-    if (skipMovers && o->getUserIndex3() == 1) return false;
-    if (impl->ownerBody(o) && impl->ownerBody(o) == impl->ownerBody(self)) return false;
-    return impl->layersCollide(layers, impl->objectLayers(o));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const int ci = r.m_hitCollisionObject->getUserIndex2() == kBodyObject ? impl->resolve(r.m_hitCollisionObject, child)
-                                                                        : r.m_hitCollisionObject->getUserIndex();
-    if (ci >= 0 &&
-        !impl->layersCollide(layers, 1u << impl->colliders.items[static_cast<std::uint32_t>(ci)].desc.layer))
-      return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal : frame * r.m_hitNormalLocal;
-    // Only surfaces the sphere moves into; grazing and separating hits are
-    // left to the discrete contacts.
-    if (n.dot(motion) >= -0.01 * motion.length()) return m_closestHitFraction;
-    if (r.m_hitFraction < best.fraction) {
-      best.fraction = r.m_hitFraction;
-      best.normal = n;
-      best.hit = true;
-      m_closestHitFraction = r.m_hitFraction;
-    }
-    return m_closestHitFraction;
+// Broadphase proxies overlapping a box.
+struct Gather : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>& out;
+  explicit Gather(std::vector<const btCollisionObject*>& o) : out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
   }
 };
 
-// Every trigger a swept sphere passes through.
-struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
-  const World::Impl* impl;
-  std::uint32_t layers;
-  std::vector<int>& hits;
-  TriggerSweep(const World::Impl* i, std::uint32_t l, std::vector<int>& out) : impl(i), layers(l), hits(out) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return World::Impl::isTrigger(o) && impl->layersCollide(layers, impl->objectLayers(o));
+// A sphere of `radius` whose centre moves `p0` → `p0 + d` (the shape's frame)
+// against the box of half extents `outer` whose edges are rounded by
+// `margin`. 1: a face hit (fraction, axis normal); 0: no contact at all;
+// -1: the answer needs the exact rounded shape (edge, corner, or overlap at
+// the start).
+int castBox(const btVector3& p0, const btVector3& d, const btVector3& outer, double margin, double radius,
+            double& fraction, btVector3& normal) {
+  double enter = -1e300, exit = 1e300;
+  int axis = -1;
+  for (int k = 0; k < 3; ++k) {
+    const double e = outer[k] + radius;
+    if (std::fabs(d[k]) < 1e-300) {
+      if (p0[k] < -e || p0[k] > e) return 0;
+      continue;
+    }
+    double t0 = (-e - p0[k]) / d[k], t1 = (e - p0[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+    }
+    exit = std::min(exit, t1);
   }
+  if (enter > exit || enter > 1 || exit < 0) return 0;
+  if (enter < 0 || axis < 0) return -1;  // overlapping at the start
+  const btVector3 q = p0 + d * enter;
+  for (int j = 0; j < 3; ++j)
+    if (j != axis && std::fabs(q[j]) > outer[j] - margin) return -1;
+  fraction = enter;
+  normal.setZero();
+  normal[axis] = d[axis] > 0 ? -1 : 1;
+  return 1;
+}
+
+// The same against a sphere of `size` (its radius, margin included).
+int castSphere(const btVector3& p0, const btVector3& d, double size, double radius, double& fraction,
+               btVector3& normal) {
+  const double reach = size + radius;
+  const double a = d.length2(), b = p0.dot(d), c = p0.length2() - reach * reach;
+  if (c < 0) return -1;  // overlapping at the start
+  if (a <= 0) return 0;
+  const double disc = b * b - a * c;
+  if (disc < 0) return 0;
+  const double t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1) return 0;
+  fraction = t;
+  normal = (p0 + d * t) / reach;
+  return 1;
+}
+
+// Earliest hit of the sweep sphere (`sphere`, radius `radius`) moving its
+// centre `from` → `to` (world) on a convex `shape` at `at`, fraction below
+// `best`. The normal points out of the shape.
+bool castConvex(const btConvexShape& sphere, double radius, const btVector3& from, const btVector3& to,
+                const btConvexShape& shape, const btTransform& at, double best, SweepHit& hit) {
+  const btVector3 p0 = at.invXform(from);
+  const btVector3 d = at.getBasis().transpose() * (to - from);
+  double fraction = 0;
+  btVector3 normal;
+  int analytic = -1;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      analytic = castBox(p0, d, box.getHalfExtentsWithMargin(), box.getMargin(), radius, fraction, normal);
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      analytic = castSphere(p0, d, static_cast<const btSphereShape&>(shape).getRadius(), radius, fraction, normal);
+      break;
+    default:
+      break;
+  }
+  if (analytic == 0) return false;
+  if (analytic == 1) {
+    if (fraction >= best) return false;
+    hit = {fraction, at.getBasis() * normal, true};
+    return true;
+  }
+  btVoronoiSimplexSolver simplex;
+  btGjkConvexCast cast(&sphere, &shape, &simplex);
+  btConvexCast::CastResult r;
+  r.m_fraction = best;
+  r.m_allowedPenetration = 0;
+  if (!cast.calcTimeOfImpact(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                             at, at, r))
+    return false;
+  if (r.m_normal.length2() <= 1e-4 || r.m_fraction >= best) return false;
+  hit = {r.m_fraction, r.m_normal.normalized(), true};
+  return true;
+}
+
+// Hits of Bullet's own sweep on one concave object (triangle meshes): the
+// closest approaching one, or for triggers any.
+struct ObjectSweep : btCollisionWorld::ConvexResultCallback {
+  btVector3 motion;
+  bool approachingOnly;
+  SweepHit best;
+  ObjectSweep(const btVector3& m, bool approaching) : motion(m), approachingOnly(approaching) {}
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-    hits.push_back(r.m_hitCollisionObject->getUserIndex());
-    return 1;
+    const btVector3 n = r.m_hitNormalLocal;
+    if (approachingOnly && n.dot(motion) >= -0.01 * motion.length()) return m_closestHitFraction;
+    if (r.m_hitFraction < best.fraction) {
+      best = {r.m_hitFraction, n, true};
+      m_closestHitFraction = r.m_hitFraction;
+    }
+    return m_closestHitFraction;
   }
 };
 
@@ -90,6 +163,30 @@ btVector3 touchPoint(const btVector3& from, const btVector3& to, const SweepHit&
 
 }  // namespace
 
+void World::Impl::gatherSweepCandidates(const BodyRec& b, const btVector3& from, const btVector3& to) {
+  // The box of the step's motion, with room for a bounce off a moving bat
+  // before the second sweep; that sweep gathers again only when it leaves it.
+  const double reach = b.sweepRadius * 1.5 + (to - from).length() * 0.5 + 1e-3;
+  sweepLo = from;
+  sweepHi = from;
+  sweepLo.setMin(to);
+  sweepHi.setMax(to);
+  sweepLo -= btVector3(reach, reach, reach);
+  sweepHi += btVector3(reach, reach, reach);
+  candidates.clear();
+  Gather gather(candidates);
+  broadphase.aabbTest(sweepLo, sweepHi, gather);
+}
+
+bool World::Impl::sweepCovered(const BodyRec& b, const btVector3& from, const btVector3& to) const {
+  const double r = b.sweepRadius;
+  for (int k = 0; k < 3; ++k) {
+    const double lo = std::min(from[k], to[k]) - r, hi = std::max(from[k], to[k]) + r;
+    if (lo < sweepLo[k] || hi > sweepHi[k]) return false;
+  }
+  return true;
+}
+
 bool World::Impl::sweepSolid(const BodyRec& b, const btVector3& from, const btVector3& to, bool withMovers,
                              btVector3& touch) {
   const btCollisionObject* self = b.rb.get();
@@ -97,11 +194,51 @@ bool World::Impl::sweepSolid(const BodyRec& b, const btVector3& from, const btVe
   const double shrink = b.sweepRadius * kSweepShrink;
   const btVector3 motion = to - from;
   if (motion.length2() < 1e-18) return false;
-  btTransform tf(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
-  SolidSweep statics(this, self, layers, motion, btMatrix3x3::getIdentity(), withMovers);
-  world.convexSweepTest(b.sweepShape.get(), tf, tt, statics, 0);
-  double bestFraction = statics.best.hit ? statics.best.fraction : 2;
-  if (statics.best.hit) touch = touchPoint(from, to, statics.best, shrink);
+  if (!sweepCovered(b, from, to)) gatherSweepCandidates(b, from, to);
+  const auto& sphere = *b.sweepShape;
+  const double radius = sphere.getRadius();
+  const BodyRec* owner = ownerBody(self);
+  const auto approaching = [&](const btVector3& n) { return n.dot(motion) < -0.01 * motion.length(); };
+  SweepHit best;
+  best.fraction = 1;
+  const auto consider = [&](const btCollisionShape* shape, const btTransform& at, const btCollisionObject* o) {
+    SweepHit h;
+    if (shape->isConvex()) {
+      if (!castConvex(sphere, radius, from, to, *static_cast<const btConvexShape*>(shape), at, best.fraction, h)) return;
+    } else {
+      ObjectSweep cb(motion, true);
+      cb.m_closestHitFraction = best.fraction;
+      btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
+                                          shape, at, cb, 0);
+      if (!cb.best.hit) return;
+      h = cb.best;
+    }
+    if (!approaching(h.normal) || h.fraction >= best.fraction) return;
+    best = h;
+  };
+  for (const btCollisionObject* o : candidates) {
+    // Not the ball itself, triggers, dynamic bodies, movers (swept in their
+    // own frames below), parts of the same body, or layers it does not meet.
+    if (o == self || isTrigger(o) || isDynamic(o)) continue;
+    if (withMovers && o->getUserIndex3() == 1) continue;
+    if (owner && ownerBody(o) == owner) continue;
+    if (!layersCollide(layers, objectLayers(o))) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (o->getUserIndex2() == kBodyObject && shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      const BodyRec& body = bodies.items[static_cast<std::uint32_t>(o->getUserIndex())];
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const auto ci = body.children[static_cast<std::size_t>(i)];
+        if (!layersCollide(layers, 1u << colliders.items[ci].desc.layer)) continue;
+        consider(compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), o);
+      }
+    } else {
+      consider(shape, o->getWorldTransform(), o);
+    }
+  }
+  double bestFraction = best.hit ? best.fraction : 2;
+  if (best.hit) touch = touchPoint(from, to, best, shrink);
   if (withMovers) {
     for (btRigidBody* mv : movers) {
       if (!pairAllowed(self, mv)) continue;
@@ -121,8 +258,8 @@ bool World::Impl::sweepSolid(const BodyRec& b, const btVector3& from, const btVe
       if (lo.x() > amax.x() || lo.y() > amax.y() || lo.z() > amax.z() || hi.x() < amin.x() || hi.y() < amin.y() ||
           hi.z() < amin.z())
         continue;
-      SolidSweep cb(this, self, layers, lm, btMatrix3x3::getIdentity(), false);
-      btCollisionWorld::objectQuerySingle(b.sweepShape.get(), btTransform(btQuaternion::getIdentity(), l0),
+      ObjectSweep cb(lm, true);
+      btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), l0),
                                           btTransform(btQuaternion::getIdentity(), l1), mv, mv->getCollisionShape(),
                                           btTransform::getIdentity(), cb, 0);
       if (cb.best.hit && cb.best.fraction < bestFraction) {
@@ -135,14 +272,36 @@ bool World::Impl::sweepSolid(const BodyRec& b, const btVector3& from, const btVe
 }
 
 void World::Impl::sweepTriggers(const BodyRec& b, const btVector3& from, const btVector3& to) {
-  if ((to - from).length2() < 1e-18) return;
-  triggerHits.clear();
-  TriggerSweep cb(this, objectLayers(b.rb.get()), triggerHits);
-  world.convexSweepTest(b.sweepShape.get(), btTransform(btQuaternion::getIdentity(), from),
-                        btTransform(btQuaternion::getIdentity(), to), cb, 0);
+  const btVector3 motion = to - from;
+  if (motion.length2() < 1e-18) return;
+  if (!sweepCovered(b, from, to)) gatherSweepCandidates(b, from, to);
+  const std::uint32_t layers = objectLayers(b.rb.get());
+  const auto& sphere = *b.sweepShape;
+  const double radius = sphere.getRadius();
   const auto self = b.children[0];
-  for (int t : triggerHits) {
-    const auto ti = static_cast<std::uint32_t>(t);
+  for (const btCollisionObject* o : candidates) {
+    if (!isTrigger(o) || !layersCollide(layers, objectLayers(o))) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    bool crossedIt = false;
+    if (shape->isConvex()) {
+      SweepHit h;
+      crossedIt = castConvex(sphere, radius, from, to, *static_cast<const btConvexShape*>(shape), o->getWorldTransform(),
+                             1.0 + 1e-9, h);
+      // A sphere that starts inside the volume is in it all the same.
+      if (!crossedIt && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(*shape);
+        const btVector3 p = o->getWorldTransform().invXform(from), e = box.getHalfExtentsWithMargin();
+        crossedIt = std::fabs(p.x()) < e.x() && std::fabs(p.y()) < e.y() && std::fabs(p.z()) < e.z();
+      }
+    } else {
+      ObjectSweep cb(motion, false);
+      btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
+                                          shape, o->getWorldTransform(), cb, 0);
+      crossedIt = cb.best.hit;
+    }
+    if (!crossedIt) continue;
+    const auto ti = static_cast<std::uint32_t>(o->getUserIndex());
     crossed.push_back({{ti, self}, colliderId(ti), colliderId(self)});
   }
 }

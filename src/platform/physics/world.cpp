@@ -31,7 +31,7 @@ World::Impl::Impl(const Settings& s) : settings(s) {
   crossed.reserve(64);
   movers.reserve(32);
   swept.reserve(16);
-  triggerHits.reserve(16);
+  candidates.reserve(64);
   filter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
@@ -483,6 +483,10 @@ void World::Impl::step(float dtf) {
   //    approach speed and the configured restitution.
   swept.clear();
   crossed.clear();
+  // Sweep candidates are gathered anew each step: colliders may have gone.
+  candidates.clear();
+  sweepLo = btVector3(0, 0, 0);
+  sweepHi = btVector3(-1, -1, -1);
   for (auto& b : bodies.items) {
     if (!b.alive || !b.desc.continuous || !b.sweepShape || b.rb->isKinematicObject()) continue;
     const btVector3 c0 = b.rb->getWorldTransform() * b.sweepCenter;

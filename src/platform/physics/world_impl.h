@@ -205,7 +205,8 @@ struct World::Impl {
   std::vector<detail::Swept> swept;
   std::vector<std::uint32_t> order;
   std::vector<ContactEvent> now;
-  std::vector<int> triggerHits;
+  std::vector<const btCollisionObject*> candidates;  // of the last gathered sweep box
+  btVector3 sweepLo{0, 0, 0}, sweepHi{-1, -1, -1};
 
   explicit Impl(const Settings& s);
   ~Impl();
@@ -272,6 +273,10 @@ struct World::Impl {
   bool sweepSolid(const BodyRec& b, const btVector3& from, const btVector3& to, bool withMovers, btVector3& touch);
   /// Every trigger the sphere passes through from `from` to `to` joins this step's crossings.
   void sweepTriggers(const BodyRec& b, const btVector3& from, const btVector3& to);
+  /// The broadphase's objects in the box a sweep `from` → `to` can reach (candidates).
+  void gatherSweepCandidates(const BodyRec& b, const btVector3& from, const btVector3& to);
+  /// True when the gathered box holds the sweep `from` → `to`.
+  bool sweepCovered(const BodyRec& b, const btVector3& from, const btVector3& to) const;
   /// Puts a body's sphere centre at `centre`, keeping its velocity.
   void placeBody(BodyRec& b, const btVector3& centre);
 
