@@ -37,6 +37,9 @@ int runHeadless(const Options& opt) {
   engine.emplaceService<pl::audio::AudioService>();
   engine.emplaceService<pl::render::RenderService>(
       std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
+  // The null renderer draws nothing: the frame's render list is not even gathered.
+  // The service stays for the frame size the cameras and the interface use.
+  engine.service<pl::render::RenderService>()->setDrawing(false);
   attachPrefs(engine, opt, false);
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
