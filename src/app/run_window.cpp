@@ -17,6 +17,7 @@
 #include "platform/input/input_service.h"
 #include "platform/input/sdl/sdl_input.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/render/quality_governor.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window.h"
 
@@ -108,6 +109,7 @@ int runWindow(const Options& opt) {
   // which the events just polled happened: they are placed in it by their
   // SDL timestamps, so a key reaches the physics step where it went down.
   Uint32 frameStartTicks = SDL_GetTicks();
+  pl::render::QualityGovernor governor;
   bool timeUp = false;
   while (!engine.quitRequested() && window->pollEvents()) {
     if (queue.toggleFullscreen) {
@@ -122,6 +124,18 @@ int runWindow(const Options& opt) {
     frameStartTicks = SDL_GetTicks();
     engine.runFrame(dt);
     window->swapBuffers();
+    // A GL too slow for the full picture draws the scene smaller instead of
+    // letting the game fall behind (below 30 fps it would slow down).
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+    if (governor.frameDone(frameSeconds)) {
+      const pl::render::FrameQuality& q = governor.quality();
+      render.renderer().setFrameQuality(q);
+      pl::log::info("render: ", static_cast<int>(governor.measuredFps()), " fps; the scene is drawn at ",
+                    static_cast<int>(q.scale * 100 + 0.5f), " % of the window's size",
+                    q.scale < 1 ? (q.sharpen ? ", sharpened" : ", scaled up plainly") : "",
+                    q.maxLights > 0 ? ", with fewer lights" : "", q.bloom ? "" : ", no glow",
+                    q.shadows ? "" : ", no shadows");
+    }
     if (opt.seconds && std::chrono::duration<double>(now - start).count() >= *opt.seconds) {
       timeUp = true;
       break;
