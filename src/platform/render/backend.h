@@ -50,6 +50,9 @@ class RenderBackend {
   virtual void destroyTexture(TextureId id) = 0;
   /// Changes the size of the frame in pixels (window drawable size).
   virtual void resize(int width, int height) = 0;
+  /// True when the backend keeps its own copy of uploaded textures (the
+  /// caller may free its pixels then).
+  virtual bool keepsTextures() const { return false; }
   /// The quality steps a slow GL trades for speed, from the next frame on.
   virtual void setFrameQuality(const FrameQuality& /*quality*/) {}
   /// The quality in use.

@@ -87,6 +87,8 @@ class Renderer {
   /// The quality the next frames are drawn at (scene size, upscaling, lights).
   void setFrameQuality(const FrameQuality& quality) { backend_->setFrameQuality(quality); }
   FrameQuality frameQuality() const { return backend_->frameQuality(); }
+  /// True when uploaded textures live on in the GPU (their CPU pixels may go).
+  bool keepsTextures() const { return backend_->keepsTextures(); }
   /// The backend (for tests).
   RenderBackend& backend() { return *backend_; }
 

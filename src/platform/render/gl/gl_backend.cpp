@@ -137,6 +137,7 @@ class GlBackend final : public RenderBackend {
   int width() const override { return width_; }
   int height() const override { return height_; }
   void setFrameQuality(const FrameQuality& quality) override;
+  bool keepsTextures() const override { return true; }
   FrameQuality frameQuality() const override { return {scale_, sharpen_, maxLights_, bloomOn_, shadowsOn_}; }
   void render(const RenderList& list) override;
   bool readPixels(Image& out) override;
@@ -360,7 +361,9 @@ bool GlBackend::init(int width, int height) {
   int sm = std::max(64, options_.shadowMapSize);
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, sm, sm, kMaxShadows, 0, GL_DEPTH_COMPONENT,
+  // One layer per shadow map in use (software GL: one), not all four.
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, sm, sm, std::clamp(options_.maxShadowMaps, 1, kMaxShadows), 0,
+               GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -462,13 +465,18 @@ void GlBackend::applySoftwareDefaults() {
                 options_.bloomDownscale, " size");
 }
 
+namespace {
+constexpr GLenum kHdrFormat = GL_R11F_G11F_B10F;
+}  // namespace
+
 bool GlBackend::createTargets() {
   auto colorTexture = [](RenderTarget& t, int w, int h, GLenum fmt) {
     t.width = w;
     t.height = h;
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, GL_RGBA, fmt == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
+    const GLenum format = fmt == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, format, fmt == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -479,7 +487,9 @@ bool GlBackend::createTargets() {
   };
   sceneWidth_ = std::max(1, static_cast<int>(std::lround(width_ * scale_)));
   sceneHeight_ = std::max(1, static_cast<int>(std::lround(height_ * scale_)));
-  colorTexture(resolved_, sceneWidth_, sceneHeight_, GL_RGBA16F);
+  // Linear HDR colour needs no alpha: 11/11/10-bit floats take half the
+  // memory (and bandwidth) of 16-bit RGBA.
+  colorTexture(resolved_, sceneWidth_, sceneHeight_, kHdrFormat);
   // The scene target: multisampled renderbuffers resolved into `resolved_`,
   // or, without MSAA, `resolved_` itself (no resolve copy).
   scene_.width = sceneWidth_;
@@ -489,7 +499,7 @@ bool GlBackend::createTargets() {
   if (samples_ > 1) {
     glGenRenderbuffers(1, &scene_.color);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, sceneWidth_, sceneHeight_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, kHdrFormat, sceneWidth_, sceneHeight_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
   } else {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_.color, 0);
@@ -507,7 +517,7 @@ bool GlBackend::createTargets() {
   int w = sceneWidth_ / down, h = sceneHeight_ / down;
   for (int i = 0; i < 5 && w >= 4 && h >= 4; ++i) {
     RenderTarget t;
-    colorTexture(t, w, h, GL_RGBA16F);
+    colorTexture(t, w, h, kHdrFormat);
     bloom_.push_back(t);
     w /= 2;
     h /= 2;
