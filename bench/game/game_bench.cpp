@@ -1,6 +1,7 @@
 // The game on the Comet table, headless: how many times faster than real
-// time autoplay runs (on the one core the engine uses), and how long a
-// flipper key takes, in simulated time, to move the bat and reach the picture.
+// time autoplay runs (on the one core the engine uses), how long a flipper
+// key takes, in simulated time, to move the bat and reach the picture, and
+// what the attract state's lamp show allocates per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/ui/text.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -122,6 +125,42 @@ void BM_FlipperKeyLatency(benchmark::State& state) {
   state.counters["key_to_picture_ms_max"] = worstPicture * 1000;
 }
 BENCHMARK(BM_FlipperKeyLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The attract state: the lamp show loops on every group. Counted: heap
+// allocations per frame over ten seconds of it (the LCD's attract texts
+// change every three seconds and are counted too, as `lcd_changes`).
+void BM_AttractLampShowAllocations(benchmark::State& state) {
+  quietLog();
+  double perFrame = 0;
+  int lcdChanges = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = loadComet(1);
+    if (!engine) {
+      state.SkipWithError("Table_Comet did not load");
+      return;
+    }
+    for (int i = 0; i < 120; ++i) engine->runFrame(kFrame);
+    pl::engine::Object* score = engine->scene()->find("txt_Score");
+    const auto* text = score ? score->getComponent<pl::ui::Text>() : nullptr;
+    std::string last = text ? text->getText() : "";
+    state.ResumeTiming();
+    const std::uint64_t before = pl::test::allocationCount();
+    constexpr int kFrames = 600;
+    lcdChanges = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      engine->runFrame(kFrame);
+      if (text && text->getText() != last) {
+        last = text->getText();
+        ++lcdChanges;
+      }
+    }
+    perFrame = static_cast<double>(pl::test::allocationCount() - before) / kFrames;
+  }
+  state.counters["allocs_per_frame"] = perFrame;
+  state.counters["lcd_changes"] = lcdChanges;
+}
+BENCHMARK(BM_AttractLampShowAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -4,10 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "devices/Bumper_js.h"
 #include "devices/Flippers.h"
+#include "devices/Rollovers.h"
+#include "devices/Slingshot.h"
+#include "devices/Spinner_LapCounter.h"
 #include "devices/Spring_Launcher.h"
+#include "devices/Target.h"
 #include "game/Manager_Game.h"
 #include "game/Manager_Input_Setting.h"
+#include "lights/ChangeSpriteRenderer.h"
+#include "missions/Mission_Start.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
@@ -30,10 +37,27 @@ constexpr double kMaxPull = 0.75;
 constexpr double kPlungerRest = 1.0;    // after a release, before the next pull (a weak shot rolls back)
 constexpr double kFlipHold = 0.28;       // how long a flip is held
 constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
-constexpr float kMissChance = 0.2f;     // share of balls the player lets pass a flipper
+constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper (a novice: balls last ~30 s)
 constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
+constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming (about the bat's stroke)
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
+
+using ComponentRefs = std::vector<pl::engine::Ref<pl::engine::Component>>;
+
+template <class T>
+void collectAll(const pl::engine::Scene& scene, ComponentRefs& out) {
+  out.clear();
+  for (T* c : scene.findComponents<T>(true)) out.emplace_back(c);
+}
+
+template <class T>
+int sumHits(const ComponentRefs& devices) {
+  int n = 0;
+  for (const auto& d : devices)
+    if (d) n += static_cast<const T*>(d.get())->hits();
+  return n;
+}
 
 Key keyOf(const Manager_Input_Setting* bindings, Control c) {
   if (!bindings) return c == kPlunger ? Key::Return : c == kLeft ? Key::LeftShift : Key::RightShift;
@@ -68,6 +92,7 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   table_ = nullptr;
   haveBounds_ = false;
   balls_.clear();
+  // The partners the player reads every frame, found once with the table.
   manager_.reset();
   bindings_.reset();
   if (Object* m = scene.find("Manager_Game")) {
@@ -95,6 +120,31 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
       haveBounds_ = true;
     }
   }
+  collectAll<Bumper_js>(scene, bumpers_);
+  collectAll<Slingshot>(scene, slingshots_);
+  collectAll<Target>(scene, targets_);
+  collectAll<Rollovers>(scene, rollovers_);
+  collectAll<Spinner_LapCounter>(scene, spinners_);
+  collectAll<ChangeSpriteRenderer>(scene, lamps_);
+  collectAll<Mission_Start>(scene, missions_);
+  lampWasOn_.assign(lamps_.size(), false);
+  for (std::size_t i = 0; i < lamps_.size(); ++i)
+    lampWasOn_[i] = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get())->On;
+}
+
+// Hits per device kind (the devices count them) and lamps switched since the last frame.
+void Autoplayer::countDevices() {
+  stats_.bumperHits = sumHits<Bumper_js>(bumpers_);
+  stats_.slingshotHits = sumHits<Slingshot>(slingshots_);
+  stats_.targetHits = sumHits<Target>(targets_);
+  stats_.rolloverHits = sumHits<Rollovers>(rollovers_);
+  stats_.spinnerTurns = sumHits<Spinner_LapCounter>(spinners_);
+  for (std::size_t i = 0; i < lamps_.size(); ++i) {
+    const auto* lamp = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get());
+    if (!lamp || lamp->On == lampWasOn_[i]) continue;
+    ++(lamp->On ? stats_.lampsLit : stats_.lampsUnlit);
+    lampWasOn_[i] = lamp->On;
+  }
 }
 
 void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
@@ -108,6 +158,7 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
     if (!it->nan && (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f)) {
       ++stats_.drains;
       stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
+      stats_.ballSeconds += now - it->servedAt;
     }
     it = balls_.erase(it);
   }
@@ -178,7 +229,9 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
   if (wasPlaying_ && !playing) {
     ++stats_.gamesFinished;
     stats_.lastScore = lastGameScore_;
+    finishedScores_ += lastGameScore_;
   }
+  stats_.totalScore = finishedScores_ + (playing ? lastGameScore_ : 0);
   if (playing && !wasPlaying_) {
     ++stats_.games;
     coinAt_ = -1;
@@ -209,8 +262,9 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
   }
 }
 
-// Flips a flipper when a ball is over its bat, within reach, and not moving
-// away up the table fast; holds it briefly, then lets the bat fall.
+// Flips a flipper when a ball is over its bat or about to be (within the
+// bat's stroke time), within reach, and not moving away up the table fast;
+// holds it briefly, then lets the bat fall.
 void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   const Manager_Input_Setting* bindings = bindings_.get();
   bool want[3] = {false, false, false};
@@ -222,11 +276,19 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
       Object* ball = b.object.get();
       if (!ball) continue;
       // In the bat's frame at rest the bat runs along +x from its pivot.
-      const Vec3 p = bat.inverseTransformPoint(ball->transform().position());
       const auto* rb = ball->getComponent<pl::physics::RigidBody>();
-      const Vec3 v = rb && table_ ? table_->transform().inverseTransformDirection(rb->velocity()) : Vec3{};
+      const Vec3 vw = rb ? rb->velocity() : Vec3{};
+      const Vec3 v = table_ ? table_->transform().inverseTransformDirection(vw) : Vec3{};
       const bool movingUp = v.z > 2.0f;
-      if (p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove && !movingUp) {
+      // Where the ball is now and where it will be over the next moments: a
+      // fast ball crosses the bat between two looks.
+      bool over = false;
+      Vec3 p{};
+      for (int k = 0; k <= 4 && !over; ++k) {
+        p = bat.inverseTransformPoint(ball->transform().position() + vw * (kLead * static_cast<float>(k) / 4.0f));
+        over = p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove;
+      }
+      if (over && !movingUp) {
         if (flippers->b_Flipper_Left) want[kLeft] = true;
         if (flippers->b_Flipper_Right) want[kRight] = true;
       }
@@ -252,6 +314,18 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   }
 }
 
+// Mission starts, completions and failures: each mission keeps its own counts.
+void Autoplayer::countMissions() {
+  stats_.missionsStarted = stats_.missionsCompleted = stats_.missionsFailed = 0;
+  for (const auto& c : missions_) {
+    if (!c) continue;
+    const auto& m = *static_cast<const Mission_Start*>(c.get());
+    stats_.missionsStarted += m.timesStarted();
+    stats_.missionsCompleted += m.timesCompleted();
+    stats_.missionsFailed += m.timesFailed();
+  }
+}
+
 void Autoplayer::feed(pl::input::Input& input) {
   pl::engine::Scene* scene = engine_.scene();
   if (!scene) return;
@@ -260,18 +334,28 @@ void Autoplayer::feed(pl::input::Input& input) {
   trackBalls(*scene, now);
   playPlunger(input, now);
   playFlippers(input, now);
+  countDevices();
+  countMissions();
 }
 
 std::string Autoplayer::summary() const {
-  char text[1024];
+  char text[1536];
+  const double average = stats_.drains > 0 ? stats_.ballSeconds / stats_.drains : 0.0;
   std::snprintf(text, sizeof text,
                 "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
-                "autoplay: best score %d, last game score %d, longest ball %.1f s\n"
+                "autoplay: score %lld in all games, best score %d, last game score %d\n"
+                "autoplay: longest ball %.1f s, average ball %.1f s\n"
+                "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d\n"
+                "autoplay: lamps switched on %d times, off %d times\n"
+                "autoplay: missions started %d, completed %d, failed %d\n"
                 "autoplay: balls that left the table: %d%s%s\n"
                 "autoplay: balls with a NaN or infinite position: %d%s%s\n"
                 "autoplay: longest live ball %.1f s, balls in play over %.0f s without draining: %d\n",
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
-                stats_.bestScore, stats_.lastScore, stats_.longestBall, stats_.leftTable,
+                static_cast<long long>(stats_.totalScore), stats_.bestScore, stats_.lastScore, stats_.longestBall,
+                average, stats_.bumperHits, stats_.slingshotHits, stats_.targetHits, stats_.rolloverHits,
+                stats_.spinnerTurns, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
+                stats_.missionsCompleted, stats_.missionsFailed, stats_.leftTable,
                 stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.nanBalls,
                 stats_.firstNan.empty() ? "" : ", first ", stats_.firstNan.c_str(), stats_.longestLive,
                 AutoplayStats::kStuckSeconds, stats_.stuckBalls);

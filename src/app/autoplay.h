@@ -32,7 +32,20 @@ struct AutoplayStats {
   int bestScore = 0;        ///< highest score seen in any game
   int lastScore = 0;        ///< score of the last game when it ended (or now)
   double longestBall = 0;   ///< seconds from serve to drain of the longest-lived ball
+  double ballSeconds = 0;   ///< serve-to-drain seconds of all drained balls (their mean is the average ball)
+  std::int64_t totalScore = 0;  ///< final scores of the finished games plus the running game's score
+  // Scoring hits per device kind, summed over the table's devices.
+  int bumperHits = 0;
+  int slingshotHits = 0;
+  int targetHits = 0;
+  int rolloverHits = 0;
+  int spinnerTurns = 0;
+  int lampsLit = 0;         ///< lamps seen switching from dark to lit
+  int lampsUnlit = 0;       ///< lamps seen switching from lit to dark
   int leftTable = 0;        ///< balls seen outside the table's bounds
+  int missionsStarted = 0;  ///< missions whose timed phase began
+  int missionsCompleted = 0;  ///< missions completed (a mission multiball played to its end included)
+  int missionsFailed = 0;   ///< missions failed (time limit, LCD animation)
   std::string firstEscape;  ///< where and when the first such ball was seen
   int nanBalls = 0;         ///< balls whose position was ever NaN or infinite
   std::string firstNan;     ///< when the first such ball was seen
@@ -70,6 +83,8 @@ class Autoplayer {
   void trackBalls(pl::engine::Scene& scene, double now);
   void playPlunger(pl::input::Input& input, double now);
   void playFlippers(pl::input::Input& input, double now);
+  void countDevices();
+  void countMissions();
   float random01();
 
   pl::engine::Engine& engine_;
@@ -94,6 +109,12 @@ class Autoplayer {
   double pullUntil_ = -1;                        // plunger held until then
   bool wasPlaying_ = false;
   int lastGameScore_ = 0;
+  std::int64_t finishedScores_ = 0;              // final scores of the games that ended
+  // The table's scoring devices and lamps, found with the table.
+  std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_;
+  std::vector<pl::engine::Ref<pl::engine::Component>> lamps_;
+  std::vector<bool> lampWasOn_;
+  std::vector<pl::engine::Ref<pl::engine::Component>> missions_;  // the mission engines
 };
 
 }  // namespace pinlight

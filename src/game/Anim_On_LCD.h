@@ -8,7 +8,7 @@
 
 class Anim_On_LCD : public pl::engine::Component {
  public:
-  /// Mission the animation belongs to (nothing assigns it by default).
+  /// Mission the animation belongs to; the mission sets it on every copy it makes.
   pl::engine::Ref<pl::engine::Object> obj_Manager;
   /// The object's own animation controller, taken when first enabled.
   pl::engine::Ref<pl::anim::Animator> anim;

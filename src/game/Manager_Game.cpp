@@ -10,7 +10,9 @@
 #include "game/Ball.h"
 #include "game/Manager_Input_Setting.h"
 #include "game/manager_scene_checks.h"
+#include "game/named_call.h"
 #include "game/MultiBall.h"
+#include "missions/MissionIndex.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
@@ -25,11 +27,10 @@ using pl::engine::Object;
 
 namespace {
 
-// Components of the table whose classes are not part of this build yet
-// (lamps, lamp players, cameras, missions, holes, toys, spinners, the blink
-// clock) are found by their registered type name and their operations are
-// run through the type's message table, so they work as soon as those
-// classes register them.
+// Components of the table that the manager reaches by their registered
+// type name (lamps, lamp players, cameras, missions, holes, toys, spinners,
+// the blink clock); their operations run through the type's message table,
+// and a type without the operation is a logged fault.
 Component* componentNamed(Object* o, std::string_view typeName) {
   if (!o) return nullptr;
   for (const auto& c : o->components()) {
@@ -40,17 +41,19 @@ Component* componentNamed(Object* o, std::string_view typeName) {
 }
 
 void call(Component* c, std::string_view operation, const MessageArg& arg = {}) {
-  if (!c) return;
-  if (pl::engine::MessageFn fn = c->type().findMessage(operation)) fn(*c, arg);
+  if (c) pl::game::callOperation(*c, operation, arg);
 }
 
 void call(const pl::engine::Ref<Component>& c, std::string_view operation, const MessageArg& arg = {}) {
   call(c.get(), operation, arg);
 }
 
-// Index of a mission object. The mission classes are not in this build; an
-// unknown index never matches a mission number (-1 is "no mission").
-int missionIndexOf(Object*) { return INT_MIN; }
+// The number of a mission object, from its MissionIndex; a mission without
+// one gets a number that no MissionIndex gives (-1 is "no mission").
+int missionIndexOf(Object* o) {
+  const MissionIndex* index = o ? o->getComponent<MissionIndex>() : nullptr;
+  return index ? index->F_index() : pl::missions::kNoMissionIndex;
+}
 
 int saturate(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));

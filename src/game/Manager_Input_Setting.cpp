@@ -3,6 +3,7 @@
 #include "devices/Flippers.h"
 #include "devices/Spring_Launcher.h"
 #include "game/Manager_Game.h"
+#include "missions/Mission_Start.h"
 #include "platform/engine/scene.h"
 
 PL_REGISTER_COMPONENT(Manager_Input_Setting) {
@@ -24,6 +25,6 @@ void Manager_Input_Setting::onStart() {
   if (auto* gm = getComponent<Manager_Game>()) gm->F_InputGetButton();
   for (pl::engine::Object* o : scene().findAllWithTag("Plunger"))
     if (auto* s = o->getComponent<Spring_Launcher>()) s->F_InputGetButton();
-  // The mission engines on the objects tagged "Missions" keep their own
-  // button-mode flag; this table code has no mission engine to switch yet.
+  for (pl::engine::Object* o : scene().findAllWithTag("Missions"))
+    if (auto* m = o->getComponent<Mission_Start>()) m->_GetButton = true;
 }

@@ -12,6 +12,7 @@
 #include "game/MultiBall.h"
 #include "game/Pinball_TriggerForBall.h"
 #include "platform/engine/engine.h"
+#include "game/scene_check_helpers.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_map.h"
@@ -22,12 +23,7 @@
 namespace pl::game {
 namespace {
 
-bool carries(const engine::Object& o, std::string_view typeName) {
-  for (const auto& c : o.components())
-    for (const engine::TypeInfo* t = &c->type(); t; t = t->base())
-      if (t->name() == typeName) return true;
-  return false;
-}
+bool carries(const engine::Object& o, std::string_view typeName) { return carriesType(o, typeName); }
 
 void checkTagged(const engine::Scene& scene, std::string_view tag, std::string_view typeName,
                  std::vector<engine::SceneIssue>& issues) {

@@ -64,12 +64,41 @@ TEST(AutoplayComet, TwoMinutesOfPlayServeAndDrainBallsThatStayOnTheTable) {
   EXPECT_EQ(run.ballsOnBoard, s.ballsServed - s.drains);
 }
 
+// A seeded five minutes: the player scores, lamps light and go dark, every
+// kind of scoring device is hit, and balls last like a novice's, tens of
+// seconds.
+TEST(AutoplayComet, FiveMinutesScoreLightLampsAndHitEveryDeviceKind) {
+  const PlayResult run = play(7, 300);
+  const AutoplayStats& s = run.stats;
+  EXPECT_EQ(s.leftTable, 0) << s.firstEscape;
+  EXPECT_GT(s.totalScore, 10000);
+  EXPECT_GT(s.lampsLit, 100);
+  EXPECT_GT(s.lampsUnlit, 100);
+  EXPECT_GT(s.bumperHits, 0);
+  EXPECT_GT(s.slingshotHits, 0);
+  EXPECT_GT(s.targetHits, 0);
+  EXPECT_GT(s.rolloverHits, 0);
+  EXPECT_GT(s.spinnerTurns, 0);
+  ASSERT_GT(s.drains, 0);
+  EXPECT_GT(s.ballSeconds / s.drains, 10.0) << "average ball";
+}
+
 TEST(AutoplayComet, SameSeedPlaysTheSameGame) {
   const PlayResult a = play(7, 40), b = play(7, 40);
   EXPECT_EQ(a.stats.flips, b.stats.flips);
   EXPECT_EQ(a.stats.drains, b.stats.drains);
   EXPECT_EQ(a.stats.launches, b.stats.launches);
   EXPECT_DOUBLE_EQ(a.stats.longestBall, b.stats.longestBall);
+}
+
+// Ten minutes of play start and complete the table's missions; the summary
+// counts what the missions report.
+TEST(AutoplayComet, TenMinutesOfPlayCompleteAMission) {
+  const PlayResult run = play(7, 600);
+  EXPECT_GE(run.stats.missionsStarted, 1);
+  EXPECT_GE(run.stats.missionsCompleted, 1);
+  EXPECT_LE(run.stats.missionsCompleted + run.stats.missionsFailed, run.stats.missionsStarted)
+      << "on Comet a mission is won or lost only in its second part";
 }
 
 // The summary's last game score is the running game's score until that game

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -41,10 +42,16 @@ std::string quote(const std::string& s) {
   return out + "'";
 }
 
+// The program under test: this build's, or another one named by PL_PINLIGHT_EXE.
+std::string program() {
+  const char* other = std::getenv("PL_PINLIGHT_EXE");
+  return other && *other ? other : PL_PINLIGHT;
+}
+
 // Runs pinlight with `args` under a 120 s limit; `env` is a prefix such as
 // "env -u DISPLAY FOO=1". The run starts in the repository root.
 Result run(const std::vector<std::string>& args, const std::string& env = "env") {
-  std::string command = "cd " + quote(PL_SOURCE_DIR) + " && " + env + " timeout 120 " + quote(PL_PINLIGHT);
+  std::string command = "cd " + quote(PL_SOURCE_DIR) + " && " + env + " timeout 120 " + quote(program());
   for (const auto& a : args) command += " " + quote(a);
   command += " 2>&1";
   Result r;
@@ -58,10 +65,16 @@ Result run(const std::vector<std::string>& args, const std::string& env = "env")
   return r;
 }
 
+// Runs that load the GL driver: in the sanitizer build the driver's own
+// start-up allocations show up as leaks once SDL or EGL unloads it at exit
+// (of an unknown module, or in libdbus), so leak checks are off for these
+// children; the headless runs keep them, and the same engine code runs with
+// them in the in-process tests.
+const std::string kGlRun = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
 // A window run: SDL's invisible offscreen driver, asked for by name, and a null sound driver.
-const std::string kOffscreen = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null";
+const std::string kOffscreen = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + kGlRun;
 // No display at all, whatever the test's environment has.
-const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kGlRun;
 
 std::vector<std::string> buildList() {
   std::ifstream in(std::string(PL_SOURCE_DIR) + "/assets/scenes/build.json");
@@ -97,6 +110,7 @@ TEST_F(Program, BadNumbersGetAClearMessageAndNoRun) {
     std::vector<std::string> args;
     const char* message;
   };
+  const std::string png = (dir_ / "never.png").string();
   const Case cases[] = {
       {{"--seconds", "abc"}, "--seconds: expected a positive number of seconds, got 'abc'"},
       {{"--seconds", "-5"}, "--seconds: expected a positive number of seconds, got '-5'"},
@@ -106,8 +120,8 @@ TEST_F(Program, BadNumbersGetAClearMessageAndNoRun) {
       {{"--seconds", "1e400"}, "got '1e400'"},
       {{"--seconds", "1e300"}, "(at most 10000000)"},
       {{"--headless", "--seconds", "NaN"}, "got 'NaN'"},
-      {{"--at", "-1", "--screenshot", "x.png"}, "--at: expected a number of seconds, 0 or more, got '-1'"},
-      {{"--at", "nan", "--screenshot", "x.png"}, "got 'nan'"},
+      {{"--at", "-1", "--screenshot", png}, "--at: expected a number of seconds, 0 or more, got '-1'"},
+      {{"--at", "nan", "--screenshot", png}, "got 'nan'"},
       {{"--seed", "x"}, "--seed: expected a whole number"},
       {{"--seed", "-1"}, "--seed: expected a whole number"},
       {{"--windowed", "10x10"}, "--windowed: expected WIDTHxHEIGHT"},
@@ -120,6 +134,7 @@ TEST_F(Program, BadNumbersGetAClearMessageAndNoRun) {
     EXPECT_LT(r.output.size(), 300u) << "a short message, not a dump: " << r.output;
     EXPECT_FALSE(r.has("frames:")) << "nothing may run";
   }
+  EXPECT_FALSE(fs::exists(png)) << "a screenshot was taken at a refused time";
 }
 
 TEST_F(Program, UnknownTableListsTheTablesAndHelpEndsWithTablesAndKeys) {

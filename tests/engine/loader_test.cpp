@@ -48,6 +48,14 @@ TEST_F(Loader, ReadsFieldsOfEveryKind) {
   EXPECT_EQ(r->Target.get(), &object("Table/Left"));
   EXPECT_EQ(r->Partner->label, "right");
   EXPECT_TRUE(scene().settings().member("gravity").isArray());
+
+  // Code that knows the type only by name reads the same fields through the registry.
+  const TypeInfo& type = r->type();
+  ASSERT_NE(type.fieldValue<int>(*r, "Count"), nullptr);
+  EXPECT_EQ(*type.fieldValue<int>(*r, "Count"), 3);
+  EXPECT_EQ(type.fieldValue<std::vector<int>>(*r, "Numbers"), &r->Numbers);
+  EXPECT_EQ(type.fieldValue<float>(*r, "Count"), nullptr) << "a field of another type reads as none";
+  EXPECT_EQ(type.fieldValue<int>(*r, "NoSuchField"), nullptr);
 }
 
 TEST_F(Loader, TemplateInstancesTakeOverrides) {

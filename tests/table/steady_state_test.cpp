@@ -66,15 +66,14 @@ TEST_F(CometSteadyState, ABallInPlayAllocatesNothing) {
   engine_->runFor(3);
   ASSERT_TRUE(manager_->b_Game);
   ASSERT_NE(engine_->scene()->findWithTag("Ball"), nullptr) << "the ball drained before the measurement";
-  // Short stretches: a hit that changes the score or starts a message may
-  // allocate a new text once; play goes on between them.
+  // Frame by frame: a hit that changes the score, a new glyph on the LCD or
+  // a lane change of the missions may allocate once; a frame where nothing
+  // of that happens allocates nothing, and those are nearly all of them.
   int quiet = 0;
-  for (int round = 0; round < 5; ++round) {
-    const std::uint64_t n = allocationsOver(30);
-    std::printf("allocations in 30 frames: %llu\n", static_cast<unsigned long long>(n));
-    quiet += n == 0;
-  }
-  EXPECT_GE(quiet, 4);
+  const int frames = 300;
+  for (int i = 0; i < frames; ++i) quiet += allocationsOver(1) == 0;
+  std::printf("frames without an allocation: %d of %d\n", quiet, frames);
+  EXPECT_GE(quiet, frames * 95 / 100);
 }
 
 }  // namespace

@@ -53,12 +53,14 @@ class CometPhysics : public test::SceneFixture {
   Object* table_ = nullptr;
 };
 
-TEST_F(CometPhysics, BallFromTheTopReachesTheFlippersInAboutASecondAndAHalf) {
-  Object& ball = ballAt(-0.21f, 3.1f);
+// Let go at rest below the lowest pop bumper, the ball rolls straight down
+// the middle between the stand-up targets.
+TEST_F(CometPhysics, BallFromTheUpperPlayfieldReachesTheFlippersInAboutASecond) {
+  Object& ball = ballAt(-0.21f, 1.7f);
   const float t = runUntil(4, [&] { return scene().find("Ball") == nullptr || local(ball).z < -3.8f; });
-  std::printf("top (z 3.1) to flippers (z -3.8): %.2f s\n", t);
+  std::printf("upper playfield (z 1.7) to flippers (z -3.8): %.2f s\n", t);
   EXPECT_GT(t, 1.0f);
-  EXPECT_LT(t, 1.6f);
+  EXPECT_LT(t, 1.4f);
 }
 
 // The bats rise to their stop within a few frames of the key and fall back
@@ -81,17 +83,18 @@ TEST_F(CometPhysics, FlippersStrokeToTheirStopsAndFallBack) {
   }
 }
 
-// A ball rolling down onto the left flipper; the player holds the flipper
-// key from the moment the ball passes `fireZ`, and the highest point the
-// ball reaches afterwards is measured. Several aims and timings: the best
-// of them has to reach the top of the table.
+// A ball rolling down onto the left flipper from the middle of the table
+// (below the stand-up targets); the player holds the flipper key from the
+// moment the ball passes `fireZ`, and the highest point the ball reaches
+// afterwards is measured. Several aims and timings: the best of them has to
+// reach the top of the table (the others meet a bumper or a target).
 TEST_F(CometPhysics, TimedFlipSendsTheBallBackToTheTop) {
   float best = -10;
   for (float x : {-0.65f, -0.55f, -0.45f}) {
     for (float fireZ : {-3.95f, -4.05f, -4.15f}) {
       SetUp();
       object("Flipper_Left").send("F_Activate");
-      Object& ball = ballAt(x, 2.2f);
+      Object& ball = ballAt(x, 1.2f);  // below the stand-up targets
       runUntil(4, [&] { return scene().find("Ball") == nullptr || local(ball).z < fireZ; });
       key(input::Key::LeftShift, true);
       float top = -10, held = 0, speed = 0;

@@ -25,7 +25,9 @@ TEST(Sfx, CatalogueHasEveryGameSoundWithSnakeCaseNames) {
   const std::set<std::string> expected = {
       "flipper_up",    "flipper_down",  "plunger_pull", "plunger_kick", "ball_roll",    "ball_lost",   "bonus",
       "new_ball",      "bumper_hit",    "slingshot_hit", "target_hit",  "rollover",     "spinner_tick", "kickout_hole",
-      "coin_insert",   "extra_ball",    "tilt_warning", "game_over",    "lcd_blip",     "menu_click"};
+      "coin_insert",   "extra_ball",    "tilt_warning", "game_over",    "lcd_blip",     "menu_click",
+      "rail_hit",      "rubber_hit",    "target_drop",  "mission_step", "mission_start", "mission_complete",
+      "mission_fail"};
   std::set<std::string> names;
   for (const auto& def : catalogue()) {
     EXPECT_TRUE(names.insert(std::string(def.name)).second) << "duplicate " << def.name;

@@ -182,6 +182,25 @@ void spinnerTick(Buffer& b) {
   tone(b, 0.0, 0.03, 3100.0, 3100.0, 0.4, 0.0005, 0.004);
 }
 
+// The ball against a steel rail or post: a short bright ping.
+void railHit(Buffer& b) {
+  click(b, 0.0, 0.5, 21);
+  ping(b, 0.0, 0.12, 1650.0, 0.5, 0.03);
+}
+
+// The ball against a rubber or a flipper bat: a dull thud.
+void rubberHit(Buffer& b) {
+  noiseBurst(b, 0.0, 0.08, 0.7, 0.012, 900.0, 22);
+  tone(b, 0.0, 0.08, 150.0, 95.0, 0.8, 0.001, 0.018);
+}
+
+// A drop target sinking or rising: a clack and a short slide.
+void targetDrop(Buffer& b) {
+  click(b, 0.0, 0.7, 23);
+  tone(b, 0.0, 0.1, 300.0, 180.0, 0.7, 0.001, 0.03);
+  noiseBurst(b, 0.01, 0.12, 0.4, 0.04, 1800.0, 24);
+}
+
 void kickoutHole(Buffer& b) {
   tone(b, 0.0, 0.2, 80.0, 55.0, 0.7, 0.002, 0.05);
   noiseBurst(b, 0.0, 0.2, 0.5, 0.05, 700.0, 15);
@@ -227,6 +246,29 @@ void menuClick(Buffer& b) {
   tone(b, 0.0, 0.04, 1050.0, 950.0, 0.7, 0.0005, 0.008);
 }
 
+// Missions: a step made, the timed phase starting, the goal reached, the goal lost.
+void missionStep(Buffer& b) { melody(b, 0.0, {79, 84}, 0.05, 0.6, 0.04, 3); }
+
+void missionStart(Buffer& b) {
+  melody(b, 0.0, {60, 64, 67, 72, 76}, 0.07, 0.6, 0.07, 3);
+  tone(b, 0.0, 0.6, 220.0, 880.0, 0.25, 0.01, 0.3, 2);
+}
+
+void missionComplete(Buffer& b) {
+  melody(b, 0.0, {72, 72, 72, 79}, 0.11, 0.6, 0.09, 2);
+  melody(b, 0.0, {60, 64, 67, 67}, 0.11, 0.3, 0.09, 1);
+  const double f = midiHz(84);
+  over(b, 0.44, 0.76, [&](int, double t) {
+    const double env = std::min(1.0, t / 0.01) * std::exp(-t / 0.3);
+    return 0.6 * env * std::sin(kTau * f * t + 0.2 * std::sin(kTau * 5.5 * t));
+  });
+}
+
+void missionFail(Buffer& b) {
+  melody(b, 0.0, {67, 63, 60}, 0.14, 0.6, 0.1, 3);
+  tone(b, 0.42, 0.48, midiHz(48), midiHz(43), 0.7, 0.005, 0.2, 3);
+}
+
 }  // namespace
 
 const std::vector<SoundDef>& catalogue() {
@@ -245,12 +287,19 @@ const std::vector<SoundDef>& catalogue() {
       {"rollover", false, 0.08, 0.6, rollover},
       {"spinner_tick", false, 0.03, 0.5, spinnerTick},
       {"kickout_hole", false, 0.45, 0.89, kickoutHole},
+      {"rail_hit", false, 0.12, 0.7, railHit},
+      {"rubber_hit", false, 0.08, 0.7, rubberHit},
+      {"target_drop", false, 0.15, 0.8, targetDrop},
       {"coin_insert", false, 0.5, 0.8, coinInsert},
       {"extra_ball", false, 0.9, 0.8, extraBall},
       {"tilt_warning", false, 0.6, 0.8, tiltWarning},
       {"game_over", false, 1.6, 0.8, gameOver},
       {"lcd_blip", false, 0.06, 0.5, lcdBlip},
       {"menu_click", false, 0.04, 0.6, menuClick},
+      {"mission_step", false, 0.12, 0.55, missionStep},
+      {"mission_start", false, 0.7, 0.8, missionStart},
+      {"mission_complete", false, 1.2, 0.8, missionComplete},
+      {"mission_fail", false, 0.9, 0.8, missionFail},
   };
   return sounds;
 }

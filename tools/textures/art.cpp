@@ -15,6 +15,8 @@ namespace pl::textures {
 
 namespace {
 
+constexpr float kPi = 3.14159265358979f;
+
 struct Col {
   float r = 0, g = 0, b = 0;
 };
@@ -119,15 +121,17 @@ constexpr float kXc = -0.21f;  // centre of the play area (left of the plunger l
 
 struct Field {
   Canvas& cv;
-  float s;  // pixels per unit
+  float s;                // pixels per unit
+  float left = -kHalfW;   // table x of the image's left edge
+  float top = kHalfL;     // table z of the image's top edge
   P2 toUnits(int x, int y) const {
-    return {(static_cast<float>(x) + 0.5f) / s - kHalfW, kHalfL - (static_cast<float>(y) + 0.5f) / s};
+    return {(static_cast<float>(x) + 0.5f) / s + left, top - (static_cast<float>(y) + 0.5f) / s};
   }
   // Paints `sdf` (in units) over the box [x0, x1] × [z0, z1] with antialiased edges.
   template <class F>
   void fill(float x0, float z0, float x1, float z1, F sdf, Col c, float alpha = 1, bool additive = false) {
-    const int px0 = std::max(0, static_cast<int>((x0 + kHalfW) * s) - 2), px1 = std::min(cv.w - 1, static_cast<int>((x1 + kHalfW) * s) + 2);
-    const int py0 = std::max(0, static_cast<int>((kHalfL - z1) * s) - 2), py1 = std::min(cv.h - 1, static_cast<int>((kHalfL - z0) * s) + 2);
+    const int px0 = std::max(0, static_cast<int>((x0 - left) * s) - 2), px1 = std::min(cv.w - 1, static_cast<int>((x1 - left) * s) + 2);
+    const int py0 = std::max(0, static_cast<int>((top - z1) * s) - 2), py1 = std::min(cv.h - 1, static_cast<int>((top - z0) * s) + 2);
     for (int y = py0; y <= py1; ++y)
       for (int x = px0; x <= px1; ++x) {
         const P2 p = toUnits(x, y);
@@ -155,8 +159,8 @@ struct Field {
   }
   // A soft additive glow.
   void glow(P2 c, float r, Col col, float strength) {
-    const int px0 = std::max(0, static_cast<int>((c.x - r + kHalfW) * s)), px1 = std::min(cv.w - 1, static_cast<int>((c.x + r + kHalfW) * s));
-    const int py0 = std::max(0, static_cast<int>((kHalfL - c.y - r) * s)), py1 = std::min(cv.h - 1, static_cast<int>((kHalfL - c.y + r) * s));
+    const int px0 = std::max(0, static_cast<int>((c.x - r - left) * s)), px1 = std::min(cv.w - 1, static_cast<int>((c.x + r - left) * s));
+    const int py0 = std::max(0, static_cast<int>((top - c.y - r) * s)), py1 = std::min(cv.h - 1, static_cast<int>((top - c.y + r) * s));
     for (int y = py0; y <= py1; ++y)
       for (int x = px0; x <= px1; ++x) {
         const float d = len(toUnits(x, y) - c) / r;
@@ -197,8 +201,8 @@ class Font {
       width += adv;
       if (i + 1 < text.size()) width += stbtt_GetCodepointKernAdvance(&info_, text[i], text[i + 1]);
     }
-    const float startX = (c.x + kHalfW) * f.s - static_cast<float>(width) * scale * 0.5f;
-    const float baseY = (kHalfL - c.y) * f.s + height * f.s * 0.5f;
+    const float startX = (c.x - f.left) * f.s - static_cast<float>(width) * scale * 0.5f;
+    const float baseY = (f.top - c.y) * f.s + height * f.s * 0.5f;
     float pen = 0;
     const int o = static_cast<int>(std::lround(outline * f.s));
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -325,15 +329,27 @@ Image paintPlayfield() {
     f.polygon({{X(1.52f), -2.75f}, {X(1.52f), -2.98f}, {X(1.25f), -3.13f}}, kRed);
   }
 
-  // Centre chevrons leading up the middle, orbit arrows on both sides.
-  for (int i = 0; i < 2; ++i) f.polygon(chevron({kXc, -0.35f + 0.4f * static_cast<float>(i)}, 0.9f, 0.42f, 0.14f), mix(kYellow, kOrange, 0.4f * static_cast<float>(i)), 0.85f);
-  for (P2 c : {P2{-2.33f, 0.45f}, P2{1.85f, 0.45f}}) f.polygon(arrowShape(c, 0.9f), kMagenta, 0.75f, 0.02f);
+  // Centre chevrons leading up the middle, orbit arrows in both orbit lanes.
+  for (int i = 0; i < 2; ++i) f.polygon(chevron({kXc, -0.45f + 0.37f * static_cast<float>(i)}, 0.9f, 0.42f, 0.14f), mix(kYellow, kOrange, 0.4f * static_cast<float>(i)), 0.85f);
+  for (P2 c : {P2{-2.31f, 0.45f}, P2{1.95f, 0.45f}}) f.polygon(arrowShape(c, 0.7f), kMagenta, 0.75f, 0.02f);
+
+  // Pop bumpers: a soft glow under each; the drop target bank's slot.
+  for (P2 c : {P2{kXc - 0.6f, 3.15f}, P2{kXc + 0.6f, 3.15f}, P2{kXc, 2.3f}}) {
+    f.glow(c, 0.75f, Col{1.0f, 0.45f, 0.2f}, 0.3f);
+    f.ring(c, 0.42f, 0.45f, kYellow, 0.8f);
+  }
+  {
+    const P2 u{0.94f, -0.35f}, n{-0.35f, -0.94f}, mid{1.3f, 1.55f};
+    const auto at = [&](float a, float b) { return P2{mid.x + u.x * a + n.x * b, mid.y + u.y * a + n.y * b}; };
+    f.polygon({at(-0.55f, -0.06f), at(0.55f, -0.06f), at(0.55f, 0.06f), at(-0.55f, 0.06f)}, kDark, 0.9f, 0.01f);
+    f.polygon({at(-0.6f, 0.1f), at(0.6f, 0.1f), at(0.6f, 0.13f), at(-0.6f, 0.13f)}, kYellow, 0.8f);
+  }
 
   // Plunger lane: brushed steel strip.
   f.fill(2.21f, -kHalfL, kHalfW, 2.6f, [&](P2 p) { return std::max(2.21f - p.x, p.x - kHalfW); }, Col{0.12f, 0.13f, 0.16f}, 0.9f);
   for (int i = 0; i < 12; ++i) f.line({2.405f, -3.9f + 0.5f * static_cast<float>(i)}, {2.405f, -3.7f + 0.5f * static_cast<float>(i)}, 0.03f, kYellow, 0.7f);
 
-  // Inserts: a white ring round a dark socket for the lamp sprite to sit in.
+  // Inserts: a white ring round a dark socket for the lamp to sit in.
   for (const Insert& in : cometInserts()) {
     const P2 c{in.x, in.z};
     const Col tint{in.r, in.g, in.b};
@@ -341,27 +357,102 @@ Image paintPlayfield() {
       f.polygon(arrowShape(c, 0.42f), kWhite, 1, 0.035f);
       f.polygon(arrowShape(c, 0.42f), tint * 0.25f, 1, 0.0f);
     } else {
-      f.ring(c, 0.15f, 0.185f, kWhite);
-      f.disc(c, 0.15f, tint * 0.25f);
+      f.ring(c, in.radius, in.radius + 0.035f, kWhite);
+      f.disc(c, in.radius, tint * 0.25f);
     }
   }
 
   // Texts.
   Font bold(std::string(PL_FONT_DIR) + "/DejaVuSans-Bold.ttf");
-  Font plain(std::string(PL_FONT_DIR) + "/DejaVuSans.ttf");
-  f.glow({kXc, 1.75f}, 1.6f, Col{0.3f, 0.5f, 1.0f}, 0.35f);
-  bold.draw(f, "COMET", {kXc, 1.75f}, 0.62f, Col{1.0f, 0.92f, 0.55f}, 1, 0.05f, Col{0.5f, 0.08f, 0.15f});
-  plain.draw(f, "CATCH THE TAIL", {kXc, 1.1f}, 0.14f, kWhite, 0.9f);
+  f.glow({kXc, 0.95f}, 1.4f, Col{0.3f, 0.5f, 1.0f}, 0.35f);
+  bold.draw(f, "COMET", {kXc, 0.95f}, 0.4f, Col{1.0f, 0.92f, 0.55f}, 1, 0.04f, Col{0.5f, 0.08f, 0.15f});
   const char* mult[] = {"2X", "4X", "6X", "8X", "10X"};
   for (int i = 0; i < 5; ++i) bold.draw(f, mult[i], {kXc + 0.45f * static_cast<float>(i - 2), -1.88f}, 0.11f, kWhite, 0.95f);
   bold.draw(f, "EXTRA BALL", {kXc, -2.77f}, 0.1f, kWhite, 0.95f);
   bold.draw(f, "BALL SAVE", {kXc, -3.29f}, 0.1f, kWhite, 0.95f);
   bold.draw(f, "SHOOT AGAIN", {kXc, -3.84f}, 0.1f, kYellow, 0.95f);
-  bold.draw(f, "ORBIT", {-2.33f, -0.5f}, 0.1f, kWhite, 0.9f);
-  bold.draw(f, "ORBIT", {1.85f, -0.5f}, 0.1f, kWhite, 0.9f);
+  bold.draw(f, "ORBIT", {-2.31f, 0.02f}, 0.08f, kWhite, 0.9f);
+  bold.draw(f, "ORBIT", {1.95f, 0.02f}, 0.08f, kWhite, 0.9f);
+  bold.draw(f, "SPINNER", {-2.31f, 1.15f}, 0.06f, kWhite, 0.85f);
   bold.draw(f, "MULTIBALL", {-1.6f, 0.45f}, 0.09f, kWhite, 0.9f);
-  for (int i = 0; i < 3; ++i) bold.draw(f, std::string(1, "123"[i]), {kXc + 0.6f * static_cast<float>(i - 1), 4.05f}, 0.13f, kWhite, 0.9f);
-  bold.draw(f, "SHOOT", {2.405f, -2.2f}, 0.07f, kWhite, 0.8f);
+  // Top-lane numbers above their lamps, under the arch: the camera sees both over the bumpers.
+  for (int i = 0; i < 3; ++i) bold.draw(f, std::string(1, "123"[i]), {kXc + 0.6f * static_cast<float>(i - 1), 4.98f}, 0.1f, kWhite, 0.9f);
+  // "SHOOT" down the right half of the plunger lane, one letter under the
+  // other, where the lane wall does not hide it from the table's camera.
+  for (int i = 0; i < 5; ++i) bold.draw(f, std::string(1, "SHOOT"[i]), {2.5f, -1.75f - 0.17f * static_cast<float>(i)}, 0.11f, kWhite, 0.85f);
+  return cv.toImage();
+}
+
+// ---- Comet apron: the rules card on the left, the score card on the right ----
+Image paintApron() {
+  constexpr int W = 1024;
+  const float s = static_cast<float>(W) / (kApronRight - kApronLeft);
+  const int H = static_cast<int>(std::lround((kApronTop - kApronBottom) * s));
+  Canvas cv(W, H);
+  Field f{cv, s, kApronLeft, kApronTop};
+  // Black enamel with a thin chrome edge along the top.
+  f.fill(kApronLeft, kApronBottom, kApronRight, kApronTop, [&](P2 p) { return std::max(kApronLeft - p.x, p.x - kApronRight); },
+         Col{0.05f, 0.04f, 0.07f});
+  f.fill(kApronLeft, kApronTop - 0.025f, kApronRight, kApronTop, [&](P2 p) { return kApronTop - 0.025f - p.y; }, Col{0.7f, 0.7f, 0.75f});
+  const auto card = [&](float x0, float x1) {
+    const float z0 = kApronBottom + 0.06f, z1 = kApronTop - 0.07f, r = 0.04f;
+    f.fill(x0, z0, x1, z1, [&](P2 p) {
+      const float dx = std::max({x0 + r - p.x, p.x - x1 + r, 0.0f}), dz = std::max({z0 + r - p.y, p.y - z1 + r, 0.0f});
+      return std::sqrt(dx * dx + dz * dz) - r;
+    }, Col{0.96f, 0.92f, 0.8f});
+  };
+  Font bold(std::string(PL_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+  Font plain(std::string(PL_FONT_DIR) + "/DejaVuSans.ttf");
+  const Col ink{0.12f, 0.08f, 0.2f}, red{0.7f, 0.08f, 0.1f};
+  // Rules card.
+  card(-2.5f, -0.78f);
+  bold.draw(f, "COMET  RULES", {-1.64f, -4.87f}, 0.065f, red);
+  const char* rules[] = {"3 BALLS PER GAME", "BALL SAVE LIT FOR 10 S AT EVERY BALL", "EVERY HIT ADDS 100 BONUS,",
+                         "PAID AT THE END OF THE BALL x MULTIPLIER"};
+  for (int i = 0; i < 4; ++i) plain.draw(f, rules[i], {-1.64f, -4.97f - 0.075f * static_cast<float>(i)}, 0.045f, ink);
+  // Score card: two columns.
+  card(0.36f, 2.08f);
+  bold.draw(f, "SCORES", {1.22f, -4.87f}, 0.065f, red);
+  const char* left[] = {"POP BUMPER  1,000", "DROP TARGET  5,000", "TOP LANE  3,000", "OUTLANE  5,000"};
+  const char* right[] = {"SLINGSHOT  100", "STAND-UP  2,000", "INLANE  1,000", "SPINNER  200 / TURN"};
+  for (int i = 0; i < 4; ++i) {
+    plain.draw(f, left[i], {0.8f, -4.97f - 0.075f * static_cast<float>(i)}, 0.045f, ink);
+    plain.draw(f, right[i], {1.64f, -4.97f - 0.075f * static_cast<float>(i)}, 0.045f, ink);
+  }
+  // Between the cards, over the drain: the table's name and its line.
+  bold.draw(f, "COMET", {-0.21f, -4.95f}, 0.11f, Col{1.0f, 0.92f, 0.55f}, 1, 0.012f, Col{0.5f, 0.08f, 0.15f});
+  plain.draw(f, "CATCH THE TAIL", {-0.21f, -5.14f}, 0.045f, kWhite, 0.9f);
+  return cv.toImage();
+}
+
+// ---- pop bumper cap: a star on clear plastic, drawn over the lit cap ----
+Image paintBumperCap() {
+  constexpr int N = 128;
+  Canvas cv(N, N);
+  std::vector<P2> star;
+  for (int i = 0; i < 10; ++i) {
+    const float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f;
+    const float r = i % 2 == 0 ? 0.62f : 0.26f;
+    star.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      const P2 p{(static_cast<float>(x) + 0.5f) / (N / 2) - 1, 1 - (static_cast<float>(y) + 0.5f) / (N / 2)};
+      const float px1 = 2.0f / N;  // one pixel in these units
+      const float ringD = std::max(0.8f - len(p), len(p) - 0.92f);
+      const float ring = clamp01(0.5f - ringD / px1);
+      const float starD = sdPolygon(p, star);
+      const float fillA = clamp01(0.5f - starD / px1);
+      const float edge = clamp01(0.5f - (std::fabs(starD) - 0.03f) / px1);
+      Col c = mix(kYellow, kDark, edge);
+      float a = std::max(fillA, edge) * 0.95f;
+      if (ring > 0) {
+        c = mix(c, kWhite, ring);
+        a = std::max(a, ring * 0.9f);
+      }
+      float* o = cv.at(x, y);
+      o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = a;
+    }
   return cv.toImage();
 }
 
@@ -453,6 +544,30 @@ Image paintWood() {
   return cv.toImage();
 }
 
+// Wood for rails and cabinet boards: the grain runs along the image (u) with
+// no plank joints, and the left and right edges meet, so a long rail shows
+// one continuous board.
+Image paintWoodRail() {
+  constexpr int W = 512, H = 128;
+  Canvas cv(W, H);
+  const auto grainAt = [](float fx, float fy) {
+    const float warp = fbm(fx * 0.004f, fy * 0.01f, 61) * 30;
+    const float grain = 0.5f + 0.5f * std::sin((fy + warp) * 0.5f);
+    const float fine = fbm(fx * 0.02f, fy * 0.3f, 67);
+    return clamp01(0.35f * grain + 0.65f * fine);
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float t = fx / W;  // blend towards the copy one period to the left: the edges meet
+      const float g = grainAt(fx, fy) * (1 - t) + grainAt(fx - W, fy) * t;
+      const Col c = mix(Col{0.3f, 0.16f, 0.07f}, Col{0.55f, 0.32f, 0.15f}, g) * 0.95f;
+      float* px = cv.at(x, y);
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 1;
+    }
+  return cv.toImage();
+}
+
 Image paintMetal() {
   constexpr int N = 256;
   Canvas cv(N, N);
@@ -498,13 +613,22 @@ const std::vector<Insert>& cometInserts() {
       {"Lamp_x8", kXc + 0.45f, -1.6f, false, 1.0f, 0.85f, 0.2f},
       {"Lamp_x10", kXc + 0.9f, -1.6f, false, 1.0f, 0.85f, 0.2f},
       {"Lamp_Arrow_Centre_1", kXc, -0.85f, true, 0.2f, 0.9f, 1.0f},
-      {"Lamp_Arrow_Centre_2", kXc, 0.45f, true, 0.2f, 0.9f, 1.0f},
-      {"Lamp_Arrow_Left", -2.33f, 0.55f, true, 1.0f, 0.3f, 0.9f},
-      {"Lamp_Arrow_Right", 1.85f, 0.55f, true, 1.0f, 0.3f, 0.9f},
+      {"Lamp_Arrow_Centre_2", kXc, 0.38f, true, 0.2f, 0.9f, 1.0f},
+      {"Lamp_Arrow_Left", -2.31f, 0.5f, true, 1.0f, 0.3f, 0.9f},
+      {"Lamp_Arrow_Right", 1.95f, 0.5f, true, 1.0f, 0.3f, 0.9f},
       {"Lamp_Kicker", -1.6f, 0.75f, false, 0.9f, 0.3f, 1.0f},
-      {"Lamp_TopLane_1", kXc - 0.6f, 4.45f, false, 0.3f, 1.0f, 0.4f},
-      {"Lamp_TopLane_2", kXc, 4.45f, false, 0.3f, 1.0f, 0.4f},
-      {"Lamp_TopLane_3", kXc + 0.6f, 4.45f, false, 0.3f, 1.0f, 0.4f},
+      {"Lamp_TopLane_1", kXc - 0.6f, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
+      {"Lamp_TopLane_2", kXc, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
+      {"Lamp_TopLane_3", kXc + 0.6f, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
+      {"Lamp_Outlane_Left", -2.415f, -2.7f, false, 1.0f, 0.25f, 0.2f, 0.1f},
+      {"Lamp_Inlane_Left", -2.02f, -2.7f, false, 0.2f, 0.9f, 1.0f, 0.1f},
+      {"Lamp_Inlane_Right", 1.6f, -2.7f, false, 0.2f, 0.9f, 1.0f, 0.1f},
+      {"Lamp_Outlane_Right", 1.97f, -2.7f, false, 1.0f, 0.25f, 0.2f, 0.1f},
+      {"Lamp_Drop_1", 0.90f, 1.40f, false, 1.0f, 0.75f, 0.15f, 0.1f},
+      {"Lamp_Drop_2", 1.20f, 1.29f, false, 1.0f, 0.75f, 0.15f, 0.1f},
+      {"Lamp_Drop_3", 1.50f, 1.18f, false, 1.0f, 0.75f, 0.15f, 0.1f},
+      {"Lamp_Standup_Left", -0.75f, 1.45f, false, 0.3f, 1.0f, 0.5f, 0.1f},
+      {"Lamp_Standup_Right", 0.33f, 1.45f, false, 0.3f, 1.0f, 0.5f, 0.1f},
   };
   return inserts;
 }
@@ -514,6 +638,7 @@ const std::vector<TextureDef>& catalogue() {
       {"comet_playfield.png", paintPlayfield},       {"insert_round_on.png", paintRoundOn}, {"insert_round_off.png", paintRoundOff},
       {"insert_arrow_on.png", paintArrowOn},   {"insert_arrow_off.png", paintArrowOff}, {"lamp_glow.png", paintGlow},
       {"wood.png", paintWood},                 {"metal.png", paintMetal},             {"sling_plastic.png", paintSlingPlastic},
+      {"comet_apron.png", paintApron},         {"bumper_cap.png", paintBumperCap},    {"wood_rail.png", paintWoodRail},
       {"icon.png", paintIcon},
   };
   return defs;

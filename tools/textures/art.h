@@ -38,8 +38,13 @@ struct Insert {
   float x = 0, z = 0;
   bool arrow = false;     ///< arrow insert pointing up the table (else round)
   float r = 0, g = 0, b = 0;
+  float radius = 0.15f;   ///< round inserts: radius of the lamp (arrows are 0.42 long)
 };
 /// The inserts painted on the playfield (the scene places its lamps on them).
 const std::vector<Insert>& cometInserts();
+
+/// Where the Comet apron's artwork lies, in table units: it spans x from
+/// kApronLeft to kApronRight and z from kApronTop down to kApronBottom.
+inline constexpr float kApronLeft = -2.6f, kApronRight = 2.18f, kApronTop = -4.72f, kApronBottom = -5.33f;
 
 }  // namespace pl::textures

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct FieldInfo {
   std::string name;
   void (*read)(void* owner, const DataNode& value, LoadContext& ctx);
   void (*copy)(const void* from, void* to);
+  /// The field inside `owner`, for reading a field by name (TypeInfo::fieldValue).
+  const void* (*address)(const void* owner);
+  /// The field's type.
+  const std::type_info* type;
 };
 
 // ---- codecs ----
@@ -274,7 +279,8 @@ class FieldBuilder {
   /// Declares member M under `name` (use PL_FIELD so the two cannot drift).
   template <auto M>
   void field(const char* name) {
-    fields_.push_back(FieldInfo{name, &readThunk<M>, &copyThunk<M>});
+    using Member = std::remove_reference_t<decltype(std::declval<T&>().*M)>;
+    fields_.push_back(FieldInfo{name, &readThunk<M>, &copyThunk<M>, &addressThunk<M>, &typeid(Member)});
   }
 
  private:
@@ -286,6 +292,10 @@ class FieldBuilder {
   template <auto M>
   static void copyThunk(const void* from, void* to) {
     static_cast<T*>(to)->*M = static_cast<const T*>(from)->*M;
+  }
+  template <auto M>
+  static const void* addressThunk(const void* owner) {
+    return &(static_cast<const T*>(owner)->*M);
   }
   std::vector<FieldInfo>& fields_;
 };

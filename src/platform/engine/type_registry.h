@@ -47,6 +47,14 @@ class TypeInfo {
   const TypeInfo* base() const { return base_; }
   /// Field by scene name, searching base types too; null when unknown.
   const FieldInfo* findField(std::string_view field) const;
+  /// The registered field `field` of `owner` (a component of this type) when it
+  /// exists and has type V; null otherwise. For code that knows a type only by its name.
+  template <class V>
+  const V* fieldValue(const Component& owner, std::string_view field) const {
+    const FieldInfo* f = findField(field);
+    if (!f || *f->type != typeid(V)) return nullptr;
+    return static_cast<const V*>(f->address(&owner));
+  }
   /// Message handler by name, searching base types too; null when unknown.
   MessageFn findMessage(std::string_view message) const;
   /// Every field name of the type and its bases (for error messages).

@@ -13,6 +13,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/world_impl.h"
@@ -108,6 +109,15 @@ bool castConvex(const btConvexShape& sphere, double radius, const btVector3& fro
     case SPHERE_SHAPE_PROXYTYPE:
       analytic = castSphere(p0, d, static_cast<const btSphereShape&>(shape).getRadius(), radius, fraction, normal);
       break;
+    case CYLINDER_SHAPE_PROXYTYPE: {
+      // Out of reach of its box: no cast.
+      const btVector3 half = static_cast<const btCylinderShape&>(shape).getHalfExtentsWithMargin();
+      const btVector3 mid = p0 + d * 0.5;
+      const btVector3 out(std::max(std::fabs(mid.x()) - half.x(), 0.0), std::max(std::fabs(mid.y()) - half.y(), 0.0),
+                          std::max(std::fabs(mid.z()) - half.z(), 0.0));
+      if (out.length() > d.length() * 0.5 + radius + 1e-3) return false;
+      break;
+    }
     default:
       break;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "platform/engine/engine.h"
@@ -78,7 +77,7 @@ void UiSystem::addCanvas(Canvas& c) {
 
 void UiSystem::removeCanvas(Canvas& c) {
   std::erase(canvases_, &c);
-  std::erase_if(dotsDrawn_, [&](const DotsDrawn& d) { return d.canvas == &c; });
+  std::erase_if(dotStates_, [&](const DotCanvasState& s) { return s.canvas == &c; });
 }
 
 Vec2 UiSystem::screenSize() const {
@@ -328,6 +327,46 @@ void UiSystem::updateStates() {
 
 // ---- dot-matrix canvases ----
 
+bool UiSystem::dotsUpToDate(const Canvas& canvas) {
+  DotCanvasState* state = nullptr;
+  for (DotCanvasState& s : dotStates_)
+    if (s.canvas == &canvas) state = &s;
+  if (!state) {
+    dotStates_.push_back({&canvas, {}});
+    state = &dotStates_.back();
+  }
+  bool same = state->labels.size() == dotNodes_.size();
+  state->labels.resize(dotNodes_.size());
+  for (std::size_t i = 0; i < dotNodes_.size(); ++i) {
+    const UiNode& n = dotNodes_[i];
+    DotLabel& l = state->labels[i];
+    const Text* t = n.text;
+    const bool shown = t && t->isActiveAndEnabled() && !t->text.empty();
+    const auto& r = n.rect;
+    const bool equal = l.text == t && l.shown == shown &&
+                       (!t || (l.content == t->text && l.rect.x == r.x && l.rect.y == r.y && l.rect.width == r.width &&
+                               l.rect.height == r.height && l.pixelScale == n.pixelScale && l.alpha == n.alpha &&
+                               l.fontSize == t->fontSize && l.lineSpacing == t->lineSpacing && l.color == t->color &&
+                               l.alignment == t->alignment && l.richText == t->richText && l.font == t->font.get()));
+    if (equal) continue;
+    same = false;
+    l.text = t;
+    l.shown = shown;
+    if (!t) continue;
+    l.content = t->text;  // reuses the string's storage
+    l.rect = r;
+    l.pixelScale = n.pixelScale;
+    l.alpha = n.alpha;
+    l.fontSize = t->fontSize;
+    l.lineSpacing = t->lineSpacing;
+    l.color = t->color;
+    l.alignment = t->alignment;
+    l.richText = t->richText;
+    l.font = t->font.get();
+  }
+  return same;
+}
+
 std::size_t UiSystem::maxDotTextLength(int columns, int rows) {
   return static_cast<std::size_t>(std::max(columns, 1)) * static_cast<std::size_t>(std::max(rows, 1)) * 4;
 }
@@ -345,36 +384,6 @@ const UiSystem::CachedGlyph& UiSystem::coverage(const Font& font, char32_t codep
   return g;
 }
 
-namespace {
-
-// A hash of everything a dot-matrix canvas's picture depends on, eight
-// bytes at a step (a long label is read every frame).
-struct DotsKey {
-  std::uint64_t h = 1469598103934665603ull;
-  void word(std::uint64_t w) {
-    h = (h ^ w) * 0x9e3779b97f4a7c15ull;
-    h ^= h >> 29;
-  }
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, b + i, 8);
-      word(w);
-    }
-    std::uint64_t tail = n;
-    for (; i < n; ++i) tail = tail << 8 | b[i];
-    word(tail);
-  }
-  template <class T>
-  void value(const T& v) {
-    bytes(&v, sizeof v);
-  }
-};
-
-}  // namespace
-
 void UiSystem::rasterizeDots(Canvas& canvas) {
   render::DotMatrix& dots = canvas.dots();
   dotNodes_.clear();
@@ -382,36 +391,12 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
   base.canvas = &canvas;
   const render::Rect grid{0, 0, static_cast<float>(dots.columns()), static_cast<float>(dots.rows())};
   walk(canvas.object(), grid, {0, 0}, {1, 1}, base, true, dotNodes_);
-  const std::size_t maxLength = maxDotTextLength(dots.columns(), dots.rows());
-  // Drawn again only when what it shows changed: the grid is the same
-  // picture as long as every label's text and look and place are.
-  DotsKey key;
-  key.value(dots.columns());
-  key.value(dots.rows());
-  for (const UiNode& n : dotNodes_) {
-    if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
-    const Text& t = *n.text;
-    key.value(n.rect);
-    key.value(n.alpha);
-    key.value(n.pixelScale);
-    key.value(t.font.get());
-    key.value(t.fontSize);
-    key.value(t.color);
-    key.value(t.alignment);
-    key.value(t.richText);
-    key.value(t.lineSpacing);
-    const std::size_t length = std::min(t.text.size(), maxLength);
-    key.value(length);
-    key.bytes(t.text.data(), length);
-  }
-  auto drawn = std::find_if(dotsDrawn_.begin(), dotsDrawn_.end(), [&](const DotsDrawn& d) { return d.canvas == &canvas; });
-  if (drawn == dotsDrawn_.end()) drawn = dotsDrawn_.insert(dotsDrawn_.end(), DotsDrawn{&canvas, ~key.h, 0});
-  if (drawn->key == key.h && drawn->revision == dots.revision()) return;
-
+  if (dotsUpToDate(canvas)) return;
   dots.clear();
   static const DotFontGlyphs dotFont;
   std::vector<StyledRun>& runs = runs_;
   TextLayout& placed = placed_;
+  const std::size_t maxLength = maxDotTextLength(dots.columns(), dots.rows());
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
     Text& t = *n.text;
@@ -461,8 +446,6 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
       }
     }
   }
-  drawn->key = key.h;
-  drawn->revision = dots.revision();
 }
 
 void UiSystem::animate(float) {

@@ -103,6 +103,8 @@ class UiSystem final : public engine::SceneSystem {
   void updatePointer(std::vector<engine::Ref<Button>>& clicks);
   void updateNavigation(float dt, std::vector<engine::Ref<Button>>& clicks);
   void updateStates();
+  /// True when the labels of `canvas` (just walked into dotNodes_) are what its dots were last drawn from.
+  bool dotsUpToDate(const Canvas& canvas);
 
   engine::Scene& scene_;
   std::vector<Canvas*> canvases_;
@@ -111,14 +113,6 @@ class UiSystem final : public engine::SceneSystem {
   std::vector<engine::Ref<Button>> clicks_;
   std::vector<StyledRun> runs_;      // dot-matrix text scratch
   TextLayout placed_;
-  // What each dot-matrix canvas showed when last drawn, and the grid's
-  // revision then (a change by anyone else draws it again).
-  struct DotsDrawn {
-    const Canvas* canvas = nullptr;
-    std::uint64_t key = 0;
-    std::uint32_t revision = 0;
-  };
-  std::vector<DotsDrawn> dotsDrawn_;
   // TrueType glyph coverage, by font, codepoint and size (LCD texts use a few dozen).
   struct CachedGlyph {
     std::uint64_t font = 0;
@@ -130,6 +124,25 @@ class UiSystem final : public engine::SceneSystem {
   std::vector<CachedGlyph> glyphCache_;
   std::vector<engine::Ref<Text>> cutLogged_;  // labels whose cut was logged
   const CachedGlyph& coverage(const Font& font, char32_t codepoint, float size);
+  // What each dot-matrix canvas was last drawn from: a canvas whose labels,
+  // places and styles are all unchanged keeps its dots (glyph rasterizing is
+  // the costly part of a frame otherwise).
+  struct DotLabel {
+    const Text* text = nullptr;
+    std::string content;
+    bool shown = false;
+    render::Rect rect;
+    float pixelScale = 0, alpha = 0, fontSize = 0, lineSpacing = 0;
+    Color color;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool richText = false;
+    const Font* font = nullptr;
+  };
+  struct DotCanvasState {
+    const Canvas* canvas = nullptr;
+    std::vector<DotLabel> labels;
+  };
+  std::vector<DotCanvasState> dotStates_;
   std::vector<Canvas*> order_;
   engine::Ref<engine::Object> selected_;
   engine::Ref<EventSystem> eventSystem_;

@@ -1,0 +1,40 @@
+#pragma once
+// A rollover switch in a lane: a ball rolling into its trigger volume
+// reports the hit, sounds, scores and plays a toy.
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+class Manager_Game;
+class Toys;
+
+class Rollovers final : public pl::engine::Component {
+ public:
+  int index = 0;                                        ///< scene: number in the hit reports
+  std::vector<pl::engine::Ref<pl::engine::Object>> Parent_Manager;  ///< scene: receivers of the hit report
+  std::string functionToCall = "Counter";               ///< scene
+  pl::engine::Asset<pl::audio::Clip> Sfx_Hit;           ///< scene
+  pl::engine::Ref<pl::audio::AudioSource> sound_;
+  int Points = 1000;                                    ///< scene
+  pl::engine::Ref<pl::engine::Object> obj_Game_Manager;
+  pl::engine::Ref<Manager_Game> gameManager;
+  pl::engine::Ref<pl::engine::Object> Toy;              ///< scene, optional
+  pl::engine::Ref<Toys> toy;
+  int AnimNum = 0;                                      ///< scene
+
+  /// index.
+  int index_info();
+
+  void onStart() override;
+  void onTriggerEnter(const pl::engine::TriggerEvent& e) override;
+
+  /// Scoring hits so far (the autoplay summary counts them).
+  int hits() const { return hits_; }
+
+ private:
+  int hits_ = 0;
+};
