@@ -268,13 +268,37 @@ bool World::Impl::sweepSolid(const BodyRec& b, const btVector3& from, const btVe
       if (lo.x() > amax.x() || lo.y() > amax.y() || lo.z() > amax.z() || hi.x() < amin.x() || hi.y() < amin.y() ||
           hi.z() < amin.z())
         continue;
-      ObjectSweep cb(lm, true);
-      btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), l0),
-                                          btTransform(btQuaternion::getIdentity(), l1), mv, mv->getCollisionShape(),
-                                          btTransform::getIdentity(), cb, 0);
-      if (cb.best.hit && cb.best.fraction < bestFraction) {
-        bestFraction = cb.best.fraction;
-        touch = newT * touchPoint(l0, l1, cb.best, shrink);
+      // In the mover's frame the sphere only translates: its shapes are cast
+      // against like statics (a mesh through Bullet's sweep).
+      SweepHit moverBest;
+      moverBest.fraction = std::min(1.0, bestFraction);
+      const auto castIn = [&](const btCollisionShape* shape, const btTransform& at) {
+        SweepHit h;
+        if (shape->isConvex()) {
+          if (!castConvex(sphere, radius, l0, l1, *static_cast<const btConvexShape*>(shape), at, moverBest.fraction, h))
+            return;
+        } else {
+          ObjectSweep cb(lm, true);
+          cb.m_closestHitFraction = moverBest.fraction;
+          btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), l0),
+                                              btTransform(btQuaternion::getIdentity(), l1), mv, shape, at, cb, 0);
+          if (!cb.best.hit) return;
+          h = cb.best;
+        }
+        if (h.normal.dot(lm) >= -0.01 * lm.length() || h.fraction >= moverBest.fraction) return;
+        moverBest = h;
+      };
+      const btCollisionShape* shape = mv->getCollisionShape();
+      if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+          castIn(compound->getChildShape(i), compound->getChildTransform(i));
+      } else {
+        castIn(shape, btTransform::getIdentity());
+      }
+      if (moverBest.hit && moverBest.fraction < bestFraction) {
+        bestFraction = moverBest.fraction;
+        touch = newT * touchPoint(l0, l1, moverBest, shrink);
       }
     }
   }

@@ -456,13 +456,17 @@ void World::Impl::step(float dtf) {
     btRigidBody& rb = *b.rb;
     rb.setUserIndex3(0);
     if (rb.isKinematicObject()) {
-      btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), rb.getWorldTransform(), dt, b.preVel,
-                                         b.preAng);
+      // Only a moving one has a velocity (worked out from its two poses, which is dear).
       if (!sameTransform(rb.getInterpolationWorldTransform(), rb.getWorldTransform())) {
+        btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), rb.getWorldTransform(), dt, b.preVel,
+                                           b.preAng);
         rb.setUserIndex3(1);
         movers.push_back(&rb);
+        syncSatellites(b, false);
+      } else {
+        b.preVel.setZero();
+        b.preAng.setZero();
       }
-      syncSatellites(b, false);
     } else {
       b.preVel = rb.getLinearVelocity();
       b.preAng = rb.getAngularVelocity();
