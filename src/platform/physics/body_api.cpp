@@ -250,6 +250,8 @@ void World::setPose(ColliderId id, Vec3 position, Quat rotation) {
   if (!c->moving) {
     // First move: the collider becomes a kinematic mover for good.
     c->moving = true;
+    if (std::find(m.movingColliders.begin(), m.movingColliders.end(), id.index) == m.movingColliders.end())
+      m.movingColliders.push_back(id.index);
     btTransform before = c->own ? c->own->getWorldTransform() : btTransform::getIdentity();
     m.realizeOwn(id.index);
     if (c->own) c->own->setInterpolationWorldTransform(before);

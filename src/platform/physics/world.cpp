@@ -472,11 +472,17 @@ void World::Impl::step(float dtf) {
       b.preAng = rb.getAngularVelocity();
     }
   }
-  for (auto& c : colliders.items) {
-    if (!c.alive || !c.own || c.body.valid()) continue;
+  // Free colliders that were ever moved (the many statics are not visited).
+  std::erase_if(movingColliders, [&](std::uint32_t i) {
+    const ColliderRec& c = colliders.items[i];
+    return !c.alive || !c.moving || c.body.valid();
+  });
+  for (std::uint32_t i : movingColliders) {
+    ColliderRec& c = colliders.items[i];
+    if (!c.own) continue;
     btRigidBody& o = *c.own;
     o.setUserIndex3(0);
-    if (c.moving && !sameTransform(o.getInterpolationWorldTransform(), o.getWorldTransform()) && !c.desc.trigger) {
+    if (!sameTransform(o.getInterpolationWorldTransform(), o.getWorldTransform()) && !c.desc.trigger) {
       o.setUserIndex3(1);
       movers.push_back(&o);
     }

@@ -202,6 +202,7 @@ struct World::Impl {
   std::vector<detail::RawPoint> raw;
   std::vector<detail::TriggerPair> crossed;
   std::vector<btRigidBody*> movers;            // kinematic objects moving this step
+  std::vector<std::uint32_t> movingColliders;  // free colliders that have been moved (indices; stale ones dropped)
   std::vector<detail::Swept> swept;
   std::vector<std::uint32_t> order;
   std::vector<ContactEvent> now;
