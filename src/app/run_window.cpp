@@ -140,7 +140,9 @@ int runWindow(const Options& opt) {
   // which the events just polled happened: they are placed in it by their
   // SDL timestamps, so a key reaches the physics step where it went down.
   Uint32 frameStartTicks = SDL_GetTicks();
-  pl::render::QualityGovernor governor;
+  // The rate to keep is the display's (vsync holds frames to it), at most 60.
+  const int refresh = window->refreshRate();
+  pl::render::QualityGovernor governor({refresh >= 30 && refresh < 60 ? static_cast<double>(refresh) : 60.0});
   bool timeUp = false;
   while (!engine.quitRequested() && window->pollEvents()) {
     if (queue.toggleFullscreen) {

@@ -211,6 +211,12 @@ int Window::drawableWidth() const {
   return w;
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(sdlWindow(window_), &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 int Window::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);

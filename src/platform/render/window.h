@@ -66,6 +66,8 @@ class Window : public GlContext {
   /// Drawable size in pixels (differs from the logical size on high-DPI screens).
   int drawableWidth() const;
   int drawableHeight() const;  ///< drawable height in pixels
+  /// The refresh rate of the display the window is on, in Hz (0 when unknown).
+  int refreshRate() const;
   /// Portrait when taller than wide.
   Orientation orientation() const;
   /// True once since the last call when the drawable size changed.
