@@ -1,5 +1,6 @@
 #include "game/LCD_Screen.h"
 
+#include "cameras/CameraSmoothFollow.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 
@@ -8,10 +9,7 @@ void LCD_Screen::onStart() {
   OneTime = in.screenWidth() >= in.screenHeight();
   place(Screen_Position_X, Screen_Position_Y);
   MainCam.reset();
-  if (pl::engine::Object* pivot = scene().find("Pivot_Cam")) {
-    for (const auto& c : pivot->components())
-      if (c->type().name() == "CameraSmoothFollow") MainCam = c.get();
-  }
+  if (pl::engine::Object* pivot = scene().find("Pivot_Cam")) MainCam = pivot->getComponent<CameraSmoothFollow>();
 }
 
 void LCD_Screen::onFrame(float) {
@@ -44,9 +42,8 @@ void LCD_Screen::show(bool on) {
 
 // A table without the camera follower has one fixed camera: the portrait
 // layout then treats it like the follower's fixed views (3 and 4) and keeps
-// the LCD at the top of the view. The follower is not part of this build, so
-// with one present its view reads as unknown, like a moving view.
-int LCD_Screen::baseView() const { return MainCam ? -1 : 3; }
+// the LCD at the top of the view.
+int LCD_Screen::baseView() const { return MainCam ? MainCam->LastCam : 3; }
 
 PL_REGISTER_COMPONENT(LCD_Screen) {
   PL_FIELD(Screen_Position_X);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "devices/Flippers.h"
 #include "devices/Spring_Launcher.h"
@@ -631,6 +633,7 @@ void Manager_Game::gamePlay(Object* other) {
 
   const bool noBall = Number_Of_Ball_On_Board == 0;
   if (b_Ball_Saver && noBall) {
+    restoreAfterTilt();
     PlayMultiLeds(BallSaverLedAnimation);
     toggleKicker();
     serveBallAtSpawn();
@@ -641,11 +644,13 @@ void Manager_Game::gamePlay(Object* other) {
     if (obj_Led_Ball_Saver) call(led_Ball_Saver_Renderer, "F_ChangeSprite_Off");
     playAsClip(a_BallSave);
   } else if (b_ExtraBall && noBall) {
+    restoreAfterTilt();
     Add_Info_To_Array(txt(11), 3);
     serveBallAtSpawn();
     b_ExtraBall = false;
     if (obj_Led_ExtraBall) call(led_ExtraBall, "F_ChangeSprite_Off");
   } else if (tmp_Life >= 2 && noBall) {
+    cancelMultiBallStart();
     Add_Info_To_Array(txt(12), 3);
     b_Ballout_Part_1 = false;
     playAsClip(a_LoseBall);
@@ -664,12 +669,39 @@ void Manager_Game::gamePlay(Object* other) {
       showInterstitial();
       contGameOver = 0;
     }
+    cancelMultiBallStart();
     Add_Info_To_Array(txt(13), 3);
     b_Ballout_Part_1 = false;
     playAsClip(a_LoseBall);
     init_Param_After_Ball_Lost();
     tmp_Life = 0;
   }
+}
+
+// A ball the ball saver or an extra ball serves after a tilt is a new ball:
+// the flippers, the plungers, nudging and the missions come back, as they do
+// for the next ball after the end-of-ball display.
+void Manager_Game::restoreAfterTilt() {
+  if (b_Tilt != 2) return;
+  b_Tilt = 0;
+  Tilt_Timer = 0;
+  Flippers_Plunger_State_Tilt_Mode("Activate");
+  Stop_Pause_Mode();
+}
+
+// The only ball drained while a multiball waited to start: the multiball is
+// called off, as its balls would otherwise be served into the end-of-ball
+// display and next to the next ball. Its view, the raised objects and its
+// mission are released as at a multiball's end.
+void Manager_Game::cancelMultiBallStart() {
+  if (!TimeToWaitBeforeMultiBallStart) return;
+  TimeToWaitBeforeMultiBallStart = false;
+  TimerMultiBall = 0;
+  tmp_ReloadNumber = ReloadNumber;
+  call(camera_Movement, "Camera_MultiBall_Stop");
+  sendToList(Deactivate_Obj, "Desactivate_Object");
+  sendToList(Deactivate_Obj_WhenMultIsFinished, "Desactivate_Object");
+  sendMultiBallEnded();
 }
 
 void Manager_Game::init_Param_After_Ball_Lost() {
@@ -829,42 +861,74 @@ void Manager_Game::NudgeEnable(bool value) { MobileNudge = value; }
 
 // ---------------------------------------------------------------- pause and quit
 
+namespace {
+// The receivers of the game pause, in the order they are told. A row whose
+// two operations are the same is a toggle: it is called once at the pause
+// and once at the resume. No tag means the manager's own object.
+struct PauseReceiver {
+  const char* tag;
+  const char* types[2];
+  const char* atPause;
+  const char* atResume;
+  bool toggle() const { return std::string_view(atPause) == atResume; }
+};
+constexpr PauseReceiver kPauseReceivers[] = {
+    {"MainCamera", {"Camera_Movement", nullptr}, "StartPauseMode", "StopPauseMode"},
+    {"PivotCam", {"CameraSmoothFollow", nullptr}, "StartPauseMode", "StopPauseMode"},
+    {"Ball", {"Ball", nullptr}, "Ball_Pause", "Ball_Pause"},
+    {"Leds_Groups", {"Manager_Led_Animation", nullptr}, "Pause_Anim", "Pause_Anim"},
+    {"Missions", {"Pause_Mission", nullptr}, "Pause_Game", "Pause_Game"},
+    {"Led_animation", {"Anim_On_LCD", nullptr}, "Pause_Anim", "Pause_Anim"},
+    {"Flipper", {"Flippers", nullptr}, "F_Pause_Start", "F_Pause_Stop"},
+    {"Plunger", {"Spring_Launcher", nullptr}, "F_Desactivate", "F_Activate"},
+    {nullptr, {"Blink", nullptr}, "Pause_Blinking", "Pause_Blinking"},
+    {"AnimatedObject", {"Toys", "movingObject"}, "Pause_Anim", "Pause_Anim"},
+    {"Hole_Multi", {"MultiBall", nullptr}, "F_Pause", "F_Pause"},
+    {"Hole", {"Hole", nullptr}, "F_Pause", "F_Pause"},
+    {"spinner", {"Spinner_Rotation", nullptr}, "F_Pause_Start", "F_Pause_Stop"},
+};
+}  // namespace
+
+std::vector<Component*> Manager_Game::pauseReceiversNow(std::size_t row) {
+  const PauseReceiver& r = kPauseReceivers[row];
+  std::vector<Component*> out;
+  auto add = [&](Object* o) {
+    for (const char* type : r.types)
+      if (type)
+        if (Component* c = componentNamed(o, type)) out.push_back(c);
+  };
+  if (!r.tag) add(&object());
+  else
+    for (Object* o : scene().findAllWithTag(r.tag)) add(o);
+  return out;
+}
+
 void Manager_Game::Pause_Game() {
   b_Pause = !b_Pause;
   const bool pausing = b_Pause;
-  pl::engine::Scene& sc = scene();
-  for (Object* o : sc.findAllWithTag("MainCamera"))
-    call(componentNamed(o, "Camera_Movement"), pausing ? "StartPauseMode" : "StopPauseMode");
-  for (Object* o : sc.findAllWithTag("PivotCam"))
-    call(componentNamed(o, "CameraSmoothFollow"), pausing ? "StartPauseMode" : "StopPauseMode");
-  for (Object* o : sc.findAllWithTag("Ball"))
-    if (auto* b = o->getComponent<Ball>()) b->Ball_Pause();
-  for (Object* o : sc.findAllWithTag("Leds_Groups")) call(componentNamed(o, "Manager_Led_Animation"), "Pause_Anim");
-  for (Object* o : sc.findAllWithTag("Missions")) call(componentNamed(o, "Pause_Mission"), "Pause_Game");
-  for (Object* o : sc.findAllWithTag("Led_animation"))
-    if (auto* a = o->getComponent<Anim_On_LCD>()) a->Pause_Anim();
-  for (Object* o : sc.findAllWithTag("Flipper")) {
-    if (auto* f = o->getComponent<Flippers>()) {
-      if (pausing) f->F_Pause_Start();
-      else f->F_Pause_Stop();
+  // Lookups see active objects only, so an object that is switched off or on
+  // while the table is paused would miss its resume or get a resume without
+  // a pause. The receivers reached at the pause are kept: each toggle is
+  // called at the resume on exactly those, and a start/stop receiver paused
+  // and since switched off is still stopped.
+  if (pausing) paused_.clear();
+  for (std::size_t row = 0; row < std::size(kPauseReceivers); ++row) {
+    const PauseReceiver& r = kPauseReceivers[row];
+    if (pausing) {
+      for (Component* c : pauseReceiversNow(row)) {
+        paused_.push_back({row, c});
+        call(c, r.atPause);
+      }
+      continue;
     }
+    std::vector<Component*> receivers;
+    if (!r.toggle()) receivers = pauseReceiversNow(row);
+    for (const PausedReceiver& p : paused_)
+      if (p.row == row && p.receiver && std::find(receivers.begin(), receivers.end(), p.receiver.get()) == receivers.end())
+        receivers.push_back(p.receiver.get());
+    for (Component* c : receivers) call(c, r.atResume);
   }
-  for (Object* o : sc.findAllWithTag("Plunger")) {
-    if (auto* p = o->getComponent<Spring_Launcher>()) {
-      if (pausing) p->F_Desactivate();
-      else p->F_Activate();
-    }
-  }
-  call(componentNamed(&object(), "Blink"), "Pause_Blinking");
-  for (Object* o : sc.findAllWithTag("AnimatedObject")) {
-    call(componentNamed(o, "Toys"), "Pause_Anim");
-    call(componentNamed(o, "movingObject"), "Pause_Anim");
-  }
-  for (Object* o : sc.findAllWithTag("Hole_Multi"))
-    if (auto* k = o->getComponent<MultiBall>()) k->F_Pause();
-  for (Object* o : sc.findAllWithTag("Hole")) call(componentNamed(o, "Hole"), "F_Pause");
-  for (Object* o : sc.findAllWithTag("spinner"))
-    call(componentNamed(o, "Spinner_Rotation"), pausing ? "F_Pause_Start" : "F_Pause_Stop");
+  if (!pausing) paused_.clear();
   if (sound) {
     if (pausing && sound->isPlaying()) sound->pause();
     else sound->unPause();

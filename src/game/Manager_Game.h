@@ -288,6 +288,10 @@ class Manager_Game final : public pl::engine::Component {
   void clearTableForNewStart();
   /// Drops the tilt lock, a pending or running multiball and the kicker switch of the abandoned game.
   void dropAbandonedModes();
+  /// After a tilt: flippers, plungers, nudging and missions back on for a saved or extra ball.
+  void restoreAfterTilt();
+  /// Calls off a multiball still in its start delay (the only ball drained meanwhile).
+  void cancelMultiBallStart();
   void destroyBalls();
   void destroyLcdAnimations();
   void sendToList(const std::vector<ObjectRef>& list, const char* message);
@@ -305,6 +309,15 @@ class Manager_Game final : public pl::engine::Component {
   void showInterstitial() {}
   void reportScore(std::int64_t score) { leaderboardReports_.push_back(score); }
 
+  /// The receivers of pause row `row` that the lookups find now.
+  std::vector<pl::engine::Component*> pauseReceiversNow(std::size_t row);
+
   std::vector<std::int64_t> leaderboardReports_;
   std::vector<bool> loggedTxt_;
+  // The receivers told at the last pause, by row of the pause table.
+  struct PausedReceiver {
+    std::size_t row;
+    pl::engine::Ref<pl::engine::Component> receiver;
+  };
+  std::vector<PausedReceiver> paused_;
 };

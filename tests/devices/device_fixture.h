@@ -29,6 +29,8 @@ class MessageLog : public engine::Component {
   void PlayPlunger() { names.emplace_back("PlayPlunger"); }
   void F_ChangeSprite_Off() { names.emplace_back("F_ChangeSprite_Off"); }
   void ChangeSmoothTimeInit() { names.emplace_back("ChangeSmoothTimeInit"); }
+  void Activate_Object() { names.emplace_back("Activate_Object"); }
+  void Desactivate_Object() { names.emplace_back("Desactivate_Object"); }
 };
 
 class DeviceFixture : public SceneFixture {

@@ -9,6 +9,8 @@ PL_REGISTER_COMPONENT(MessageLog) {
   PL_MESSAGE(PlayPlunger);
   PL_MESSAGE(F_ChangeSprite_Off);
   PL_MESSAGE(ChangeSmoothTimeInit);
+  PL_MESSAGE(Activate_Object);
+  PL_MESSAGE(Desactivate_Object);
 }
 
 }  // namespace pl::test

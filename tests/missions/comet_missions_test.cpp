@@ -92,7 +92,8 @@ TEST_F(CometMissionsTest, DropZoneIsCompletedByShotsAtTheDropBankAndIntoThePops)
   EXPECT_TRUE(mission("Mission_Ice").b_Pause);
   EXPECT_TRUE(mission("Mission_Slalom").b_Pause);
   EXPECT_TRUE(mission("Mission_Storm").b_Pause);
-  EXPECT_NE(scene().find("LCD/LCD_Content/LCD_Mission_Go"), nullptr);
+  ASSERT_NE(scene().find("LCD_Content"), nullptr);
+  EXPECT_NE(scene().find("LCD_Content")->find("LCD_Mission_Go"), nullptr);
   stepSeconds(2.5);  // the start's lamp show
   EXPECT_FALSE(lit("Lamp_Arrow_Left")) << "COMET STORM waits";
   EXPECT_FALSE(lit("Lamp_Drop_1") || lit("Lamp_Drop_2") || lit("Lamp_Drop_3"));
@@ -112,7 +113,8 @@ TEST_F(CometMissionsTest, DropZoneIsCompletedByShotsAtTheDropBankAndIntoThePops)
   EXPECT_GE(manager().player_Score, scoreBefore + 25000) << "the mission's points and the bumpers'";
   EXPECT_EQ(lcd(), "<size=9>DROP ZONE\n<size= 20><size=11>COMPLETE\nMULTIPLIER X2</size>");
   EXPECT_EQ(timerLine(), "");
-  EXPECT_NE(scene().find("LCD/LCD_Content/LCD_Mission_Done"), nullptr);
+  ASSERT_NE(scene().find("LCD_Content"), nullptr);
+  EXPECT_NE(scene().find("LCD_Content")->find("LCD_Mission_Done"), nullptr);
   EXPECT_FALSE(mission("Mission_Ice").b_Pause) << "the other missions go on";
   // ... and the bank stands again for the next round.
   EXPECT_EQ(drops.Step, 0);

@@ -143,6 +143,8 @@ TEST_F(CometPhysics, FullPlungerPullSendsTheBallRoundTheArch) {
 // On a touch screen the plunger is pulled by holding a finger on its knob
 // (the touch area "Mobile_Collider") and launched by lifting it.
 TEST_F(CometPhysics, FingerOnThePlungerKnobPullsAndLaunches) {
+  // The menu panel hides as a game starts, as the coin button has it do.
+  if (Object* relay = scene().find("UI_Manager")) relay->send("DeactivateEventSystem");
   object("Lane_Door").getComponent<physics::BoxCollider>()->setEnabled(true);
   Object& ball = ballAt(2.405f, -4.3f);
   runUntil(3.5f, [] { return false; });

@@ -10,7 +10,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   if (scene_)
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
+    eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
   scene_.reset();
   services_.clear();
 }
@@ -19,7 +19,7 @@ const Time& Engine::time() const { return scene_ ? scene_->time() : idleTime_; }
 
 void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (scene_)
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
+    eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
   // The old scene goes first (its onDisable/onDestroy), then the new one wakes.
   scene_.reset();
   accumulator_ = 0;

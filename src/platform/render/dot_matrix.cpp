@@ -103,6 +103,47 @@ const uint8_t* DotMatrix::glyph(char c) {
   return f.rows[u].data();
 }
 
+DotMatrix::GlyphSpan DotMatrix::glyphSpan(char c) {
+  if (c == ' ') return {0, 3};
+  const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (letterOrDigit && c != 'I' && c != 'i') return {};
+  const uint8_t* rows = glyph(c);
+  int first = kGlyphWidth, last = -1;
+  for (int row = 0; row < kGlyphHeight; ++row)
+    for (int col = 0; col < kGlyphWidth; ++col)
+      if (rows[row] & (1u << (kGlyphWidth - 1 - col))) {
+        first = std::min(first, col);
+        last = std::max(last, col);
+      }
+  if (last < 0) return {0, 3};
+  return {first, last - first + 1};
+}
+
+bool DotMatrix::glyphDot(char c, int k, int x, int y) {
+  if (k < 1 || x < 0 || y < 0 || x >= kGlyphWidth * k || y >= kGlyphHeight * k) return false;
+  const uint8_t* rows = glyph(c);
+  auto on = [&](int col, int row) {
+    return col >= 0 && row >= 0 && col < kGlyphWidth && row < kGlyphHeight &&
+           (rows[row] & (1u << (kGlyphWidth - 1 - col))) != 0;
+  };
+  const int col = x / k, row = y / k;
+  if (on(col, row)) return true;
+  if (k == 1) return false;
+  // Sub-dot (i, j) of this cell; a corner join fills the sub-dots nearer to
+  // the shared corner than the cell's far diagonal.
+  const int i = x % k, j = y % k;
+  auto joins = [&](int dx, int dy) {
+    // Neighbours at (col + dx, row) and (col, row + dy) lit, the cell across the corner dark.
+    return on(col + dx, row) && on(col, row + dy) && !on(col + dx, row + dy);
+  };
+  const int toLeft = i, toRight = k - 1 - i, toTop = j, toBottom = k - 1 - j;
+  if (joins(-1, -1) && toLeft + toTop < k - 1) return true;
+  if (joins(1, -1) && toRight + toTop < k - 1) return true;
+  if (joins(-1, 1) && toLeft + toBottom < k - 1) return true;
+  if (joins(1, 1) && toRight + toBottom < k - 1) return true;
+  return false;
+}
+
 int DotMatrix::drawText(int x, int y, std::string_view text, float b) {
   for (char c : text) {
     const uint8_t* g = glyph(c);

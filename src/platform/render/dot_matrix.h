@@ -39,6 +39,21 @@ class DotMatrix {
   /// Bit rows (bit 4 = left column) of the glyph for `c`.
   static const uint8_t* glyph(char c);
 
+  /// The columns of its 5-wide cell that the glyph for `c` uses when texts
+  /// are set proportionally: capitals and digits keep the whole cell (so
+  /// numbers line up), 'I' and the punctuation keep their lit columns, the
+  /// space is three columns wide.
+  struct GlyphSpan {
+    int first = 0;  ///< first column used
+    int width = kGlyphWidth;  ///< columns used
+  };
+  static GlyphSpan glyphSpan(char c);
+  /// Whether dot (x, y) of the glyph for `c` drawn at `k` dots per font dot
+  /// is lit (x in [0, 5k), y in [0, 7k) from the top). Above one dot per font
+  /// dot, two font dots that touch only at a corner are joined by the dots
+  /// along their diagonal, so slanted strokes stay lines instead of steps.
+  static bool glyphDot(char c, int k, int x, int y);
+
  private:
   int columns_, rows_;
   std::vector<uint8_t> dots_;

@@ -36,15 +36,24 @@ bool pointerTarget(const UiNode& n) {
   return target && n.blocksInput;
 }
 
-// The LCD's built-in 5 × 7 dot font, scaled by whole dots.
+// The dot font's character for a code point ('?' outside ASCII).
+char dotChar(char32_t c) { return c < 128 ? static_cast<char>(c) : '?'; }
+
+// The LCD's built-in 5 × 7 dot font, scaled by whole dots and set
+// proportionally with one font dot between glyphs, so every glyph and every
+// gap is a whole number of dots at every size. The gap is kerning, not part
+// of the advance, so a centred line has no trailing gap pushing it aside.
 class DotFontGlyphs final : public GlyphSource {
  public:
-  static int scaleOf(float size) { return std::max(1, static_cast<int>(std::lround(size / 7.0f))); }
-  GlyphMetrics glyph(char32_t, float size) const override {
+  // Whole dots per font dot, so the glyphs are never taller than the size:
+  // a size from 7 to 13 draws 7 dots high, 14 to 20 draws 14.
+  static int scaleOf(float size) { return std::max(1, static_cast<int>(std::floor(size / 7.0f))); }
+  GlyphMetrics glyph(char32_t c, float size) const override {
     const int k = scaleOf(size);
+    const render::DotMatrix::GlyphSpan span = render::DotMatrix::glyphSpan(dotChar(c));
     GlyphMetrics m;
-    m.advance = static_cast<float>(render::DotMatrix::kGlyphAdvance * k);
-    m.width = render::DotMatrix::kGlyphWidth * k;
+    m.advance = static_cast<float>(span.width * k);
+    m.width = span.width * k;
     m.height = render::DotMatrix::kGlyphHeight * k;
     m.offsetX = 0;
     m.offsetY = -m.height;
@@ -54,6 +63,25 @@ class DotFontGlyphs final : public GlyphSource {
   float lineHeight(float size) const override {
     return static_cast<float>((render::DotMatrix::kGlyphHeight + 1) * scaleOf(size));
   }
+  float kerning(char32_t, char32_t, float size) const override { return static_cast<float>(scaleOf(size)); }
+};
+
+// A TrueType font on the dot grid: advances and kerning in whole dots, so
+// the gaps between glyphs do not vary by a dot from one pair to the next.
+class DotGridFontGlyphs final : public GlyphSource {
+ public:
+  explicit DotGridFontGlyphs(const Font& font) : font_(font) {}
+  GlyphMetrics glyph(char32_t c, float size) const override {
+    GlyphMetrics m = font_.glyph(c, size);
+    m.advance = std::round(m.advance);
+    return m;
+  }
+  float ascent(float size) const override { return std::round(font_.ascent(size)); }
+  float lineHeight(float size) const override { return std::round(font_.lineHeight(size)); }
+  float kerning(char32_t a, char32_t b, float size) const override { return std::round(font_.kerning(a, b, size)); }
+
+ private:
+  const Font& font_;
 };
 
 }  // namespace
@@ -413,7 +441,7 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
     parseMarkup(shown, t.color, t.fontSize, t.richText, runs);
     for (StyledRun& r : runs) r.size *= n.pixelScale;
     const Font* font = t.font.get();
-    std::optional<FontGlyphs> ttf;
+    std::optional<DotGridFontGlyphs> ttf;
     if (font) ttf.emplace(*font);
     const GlyphSource& source = ttf ? static_cast<const GlyphSource&>(*ttf) : dotFont;
     layoutText(source, runs, {n.rect.width, n.rect.height}, t.alignment, t.lineSpacing, placed);
@@ -428,13 +456,11 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
       };
       if (!font) {
         const int k = DotFontGlyphs::scaleOf(g.size);
-        const char c = g.codepoint < 128 ? static_cast<char>(g.codepoint) : '?';
-        const uint8_t* bits = render::DotMatrix::glyph(c);
-        for (int row = 0; row < render::DotMatrix::kGlyphHeight; ++row)
-          for (int col = 0; col < render::DotMatrix::kGlyphWidth; ++col)
-            if (bits[row] & (1u << (render::DotMatrix::kGlyphWidth - 1 - col)))
-              for (int dy = 0; dy < k; ++dy)
-                for (int dx = 0; dx < k; ++dx) light(gx + col * k + dx, top - row * k - dy, brightness);
+        const char c = dotChar(g.codepoint);
+        const render::DotMatrix::GlyphSpan span = render::DotMatrix::glyphSpan(c);
+        for (int y = 0; y < render::DotMatrix::kGlyphHeight * k; ++y)
+          for (int x = 0; x < span.width * k; ++x)
+            if (render::DotMatrix::glyphDot(c, k, span.first * k + x, y)) light(gx + x, top - y, brightness);
       } else {
         const CachedGlyph& cached = coverage(*font, g.codepoint, g.size);
         const GlyphMetrics& m = cached.metrics;

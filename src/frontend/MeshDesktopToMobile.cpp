@@ -1,0 +1,3 @@
+#include "frontend/MeshDesktopToMobile.h"
+
+PL_REGISTER_COMPONENT(MeshDesktopToMobile) {}
