@@ -46,9 +46,33 @@ inline Quat pl(const btQuaternion& q) {
   return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
           static_cast<float>(q.w())};
 }
+// Exact comparison of the stored matrices (a quaternion would cost a square root).
 inline bool sameTransform(const btTransform& a, const btTransform& b) {
-  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
+
+// Bullet works each kinematic object's velocity out of its two poses every
+// step (a quaternion difference); most of a table's kinematic objects (bats
+// at rest, targets, kickers) have not moved and get zero without it.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void saveKinematicState(btScalar timeStep) override {
+    const btVector3 zero(0, 0, 0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      if (sameTransform(body->getInterpolationWorldTransform(), body->getWorldTransform())) {
+        body->setLinearVelocity(zero);
+        body->setAngularVelocity(zero);
+        body->setInterpolationLinearVelocity(zero);
+        body->setInterpolationAngularVelocity(zero);
+      } else {
+        body->saveKinematicState(timeStep);
+      }
+    }
+  }
+};
 
 // Records behind generation-checked handles; a removed slot is reused.
 template <class Rec>
@@ -179,7 +203,7 @@ struct World::Impl {
   btCollisionDispatcher dispatcher{&config};
   detail::Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   struct Filter : btOverlapFilterCallback {
     Impl* impl = nullptr;
