@@ -6,11 +6,13 @@
 
 #include "devices/Bumper_js.h"
 #include "devices/Flippers.h"
+#include "devices/Hole.h"
 #include "devices/Rollovers.h"
 #include "devices/Slingshot.h"
 #include "devices/Spinner_LapCounter.h"
 #include "devices/Spring_Launcher.h"
 #include "devices/Target.h"
+#include "devices/switchMech.h"
 #include "game/Manager_Game.h"
 #include "game/Manager_Input_Setting.h"
 #include "lights/ChangeSpriteRenderer.h"
@@ -20,6 +22,8 @@
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/ui_system.h"
 
 namespace pinlight {
 
@@ -126,6 +130,8 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   collectAll<Target>(scene, targets_);
   collectAll<Rollovers>(scene, rollovers_);
   collectAll<Spinner_LapCounter>(scene, spinners_);
+  collectAll<Hole>(scene, holes_);
+  collectAll<switchMech>(scene, switches_);
   collectAll<ChangeSpriteRenderer>(scene, lamps_);
   collectAll<Mission_Start>(scene, missions_);
   lampWasOn_.assign(lamps_.size(), false);
@@ -140,6 +146,8 @@ void Autoplayer::countDevices() {
   stats_.targetHits = sumHits<Target>(targets_);
   stats_.rolloverHits = sumHits<Rollovers>(rollovers_);
   stats_.spinnerTurns = sumHits<Spinner_LapCounter>(spinners_);
+  stats_.holeCatches = sumHits<Hole>(holes_);
+  stats_.switchHits = sumHits<switchMech>(switches_);
   for (std::size_t i = 0; i < lamps_.size(); ++i) {
     const auto* lamp = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get());
     if (!lamp || lamp->On == lampWasOn_[i]) continue;
@@ -244,6 +252,15 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
   if (manager && !playing) {
     if (coinAt_ < 0) coinAt_ = now + kCoinDelay;
     if (now >= coinAt_) {
+      // The name entry between games is skipped, as a player who enters no
+      // name would: while the selection is on it, its "Button_Continue" takes
+      // the key; a panel of the table's own over it (a ModalPanel) closes.
+      if (auto* ui = scene_ ? scene_->findSystem<pl::ui::UiSystem>() : nullptr) {
+        if (Object* modal = ui->modal(); modal && modal->getComponent<pl::ui::ModalPanel>()) modal->setActive(false);
+        Object* skip = scene_->find("Button_Continue");
+        Object* sel = ui->selected();
+        if (skip && sel && sel != skip && sel->parent() == skip->parent()) ui->setSelected(skip);
+      }
       // A press of the plunger binding is the coin on a table without a menu panel.
       press(input, plunger, true);
       press(input, plunger, false);
@@ -349,7 +366,7 @@ std::string Autoplayer::summary() const {
                 "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
                 "autoplay: score %lld in all games, best score %d, last game score %d\n"
                 "autoplay: longest ball %.1f s, average ball %.1f s\n"
-                "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d\n"
+                "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d, holes %d, switches %d\n"
                 "autoplay: lamps switched on %d times, off %d times\n"
                 "autoplay: missions started %d, completed %d, failed %d\n"
                 "autoplay: balls that left the table: %d%s%s\n"
@@ -358,7 +375,7 @@ std::string Autoplayer::summary() const {
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
                 static_cast<long long>(stats_.totalScore), stats_.bestScore, stats_.lastScore, stats_.longestBall,
                 average, stats_.bumperHits, stats_.slingshotHits, stats_.targetHits, stats_.rolloverHits,
-                stats_.spinnerTurns, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
+                stats_.spinnerTurns, stats_.holeCatches, stats_.switchHits, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
                 stats_.missionsCompleted, stats_.missionsFailed, stats_.leftTable,
                 stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.nanBalls,
                 stats_.firstNan.empty() ? "" : ", first ", stats_.firstNan.c_str(), stats_.longestLive,

@@ -40,6 +40,8 @@ struct AutoplayStats {
   int targetHits = 0;
   int rolloverHits = 0;
   int spinnerTurns = 0;
+  int holeCatches = 0;      ///< balls caught by kickout holes and kickbacks
+  int switchHits = 0;       ///< mechanical switches touched
   int lampsLit = 0;         ///< lamps seen switching from dark to lit
   int lampsUnlit = 0;       ///< lamps seen switching from lit to dark
   int leftTable = 0;        ///< balls seen outside the table's bounds
@@ -111,7 +113,8 @@ class Autoplayer {
   int lastGameScore_ = 0;
   std::int64_t finishedScores_ = 0;              // final scores of the games that ended
   // The table's scoring devices and lamps, found with the table.
-  std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_;
+  std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_, holes_,
+      switches_;
   std::vector<pl::engine::Ref<pl::engine::Component>> lamps_;
   std::vector<bool> lampWasOn_;
   std::vector<pl::engine::Ref<pl::engine::Component>> missions_;  // the mission engines

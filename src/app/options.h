@@ -10,7 +10,7 @@ namespace pinlight {
 
 struct Options {
   bool headless = false;            ///< null audio and input, fixed frame time
-  std::string scene;                ///< start scene by name (empty: build index 0)
+  std::string scene;                ///< start scene by name (empty: build index 0; headless or autoplay: the first table)
   std::string sceneFile;            ///< start scene by path
   std::optional<double> seconds;    ///< headless: simulated seconds (10 when not given); window: closes after
   std::uint64_t seed = 1;           ///< random generator seed
@@ -24,6 +24,9 @@ struct Options {
   std::string screenshot;           ///< PNG to write, empty for none
   double screenshotAt = 1;          ///< scene seconds at which the screenshot is taken
   std::string prefs;                ///< preferences file; empty: the user's file in a window, none otherwise
+  std::string adverts;              ///< advert provider "house", "instant" or "none"; empty: the settings' in a window, none otherwise
+  std::vector<int> answers;         ///< answers for the alert dialogs to come (headless runs)
+  std::string replay;               ///< input script played into headless and screenshot runs
 };
 
 /// Seconds a headless run simulates when --seconds is not given.

@@ -41,6 +41,8 @@ int runHeadless(const Options& opt) {
   // The service stays for the frame size the cameras and the interface use.
   engine.service<pl::render::RenderService>()->setDrawing(false);
   attachPrefs(engine, opt, false);
+  attachServices(engine, opt, false);
+  if (!attachReplay(engine, opt)) return 1;
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
   Autoplayer player(engine, opt.seed);

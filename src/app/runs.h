@@ -28,6 +28,13 @@ bool startScene(pl::engine::Engine& engine, const Options& options);
 /// Gives `engine` its preferences: the --prefs file, else the user's file when
 /// `userFile` (window runs), else a store in memory that touches no file.
 void attachPrefs(pl::engine::Engine& engine, const Options& options, bool userFile);
+/// Gives `engine` its services (adverts, leaderboard beside the preferences, alert dialog,
+/// terms, web pages): `window` runs open pages in the browser and use the settings' advert
+/// provider; the others record the pages and have no adverts unless --adverts names one.
+/// Call after attachPrefs.
+void attachServices(pl::engine::Engine& engine, const Options& options, bool window);
+/// Plays --replay's input script into the run; false (with the fault printed) when it cannot be read.
+bool attachReplay(pl::engine::Engine& engine, const Options& options);
 /// Keeps the input's screen size equal to the renderer's frame size (every frame).
 void followFrameSize(pl::engine::Engine& engine);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "devices/Bumper_js.h"
+#include "devices/device_check_helpers.h"
 #include "devices/CollisionSound.h"
 #include "devices/Rollovers.h"
 #include "devices/Slingshot.h"
@@ -25,45 +26,6 @@ namespace {
 using engine::Object;
 using Issues = std::vector<engine::SceneIssue>;
 using ObjectRefs = std::vector<engine::Ref<Object>>;
-
-// Colliders of the object itself: touched (solid) or passed (trigger).
-bool hasCollider(const Object& o, bool trigger) {
-  for (const physics::Collider* c : o.getComponents<physics::Collider>())
-    if (c->isTrigger == trigger) return true;
-  return false;
-}
-
-void needCollider(const Object& o, const char* type, bool trigger, Issues& issues) {
-  if (hasCollider(o, trigger)) return;
-  issues.push_back({o.path(), std::string("has a ") + type + " but no " + (trigger ? "trigger" : "solid") +
-                                  " collider on the object; add one (" +
-                                  (trigger ? "the ball passes through it" : "the ball hits it") + ")"});
-}
-
-void needSource(const Object& o, const char* type, bool hasSound, Issues& issues) {
-  if (hasSound && !o.getComponent<audio::AudioSource>())
-    issues.push_back({o.path(), std::string(type) + " has a sound but the object has no AudioSource; add one"});
-}
-
-void checkReport(const Object& o, const char* type, const ObjectRefs& receivers, const std::string& message,
-                 Issues& issues) {
-  const std::string at = o.path();
-  for (std::size_t i = 0; i < receivers.size(); ++i)
-    if (!receivers[i])
-      issues.push_back({at, std::string(type) + ".Parent_Manager[" + std::to_string(i) +
-                                "] names no object; name a mission or remove the entry"});
-  if (message.empty())
-    issues.push_back({at, std::string(type) + ".functionToCall is empty; the hit report needs a message name "
-                                              "(\"Counter\")"});
-}
-
-template <class T>
-void checkRef(const Object& o, const std::string& field, const engine::Ref<Object>& ref, const char* needs,
-              Issues& issues) {
-  if (ref && !ref->getComponent<T>())
-    issues.push_back({o.path(), field + " names '" + ref->path() + "', which has no " + needs + "; add one or clear " +
-                                    "the field"});
-}
 
 void checkScoring(const engine::Scene& scene, Issues& issues) {
   for (const Bumper_js* b : scene.findComponents<Bumper_js>(true)) {

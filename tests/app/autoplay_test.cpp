@@ -47,8 +47,8 @@ PlayResult play(std::uint64_t seed, double seconds) {
   return out;
 }
 
-TEST(AutoplayComet, TwoMinutesOfPlayServeAndDrainBallsThatStayOnTheTable) {
-  const PlayResult run = play(1, 120);
+TEST(AutoplayComet, ThreeMinutesOfPlayServeAndDrainBallsThatStayOnTheTable) {
+  const PlayResult run = play(1, 180);
   const AutoplayStats& s = run.stats;
   EXPECT_EQ(s.leftTable, 0) << s.firstEscape;
   EXPECT_GE(s.drains, 3);

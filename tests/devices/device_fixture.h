@@ -33,6 +33,13 @@ class MessageLog : public engine::Component {
   void Desactivate_Object() { names.emplace_back("Desactivate_Object"); }
 };
 
+/// The game manager's 17 texts "T0" … "T16", as the members of a JSON array.
+inline std::string numberedTexts() {
+  std::string t;
+  for (int i = 0; i < 17; ++i) t += (i ? ",\"T" : "\"T") + std::to_string(i) + "\"";
+  return t;
+}
+
 class DeviceFixture : public SceneFixture {
  protected:
   static constexpr int kW = 1280, kH = 720;

@@ -15,23 +15,15 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera_component.h"
-#include "support/scene_fixture.h"
+#include "table/comet_fixture.h"
 
 namespace pl {
 namespace {
 
 using engine::Object;
 
-class CometPhysics : public test::SceneFixture {
+class CometPhysics : public test::CometFixture {
  protected:
-  void SetUp() override {
-    auto r = engine::loadSceneByName(engine_, "Table_Comet");
-    for (const auto& f : r.faults) ADD_FAILURE() << f.text();
-    ASSERT_TRUE(r.ok());
-    engine_.setScene(std::move(r.scene));
-    frames(1);
-    table_ = &object("Table");
-  }
   /// A resting ball at a point of the playfield (table frame, x and z).
   Object& ballAt(float x, float z) {
     Vec3 world = table_->transform().transformPoint({x, 0.136f, z});
@@ -39,8 +31,6 @@ class CometPhysics : public test::SceneFixture {
     EXPECT_NE(b, nullptr);
     return *b;
   }
-  void key(input::Key k, bool down) { input::inputOf(engine_).apply(down ? input::InputEvent::keyDown(k) : input::InputEvent::keyUp(k)); }
-  Vec3 local(Object& o) { return table_->transform().inverseTransformPoint(o.transform().position()); }
   /// Runs until `done` holds or `seconds` pass; returns the time taken (or seconds).
   template <class F>
   float runUntil(float seconds, F done) {
@@ -50,7 +40,6 @@ class CometPhysics : public test::SceneFixture {
     }
     return seconds;
   }
-  Object* table_ = nullptr;
 };
 
 // Let go at rest below the lowest pop bumper, the ball rolls straight down

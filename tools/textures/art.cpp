@@ -377,6 +377,9 @@ Image paintPlayfield() {
   bold.draw(f, "MULTIBALL", {-1.6f, 0.45f}, 0.09f, kWhite, 0.9f);
   // Top-lane numbers above their lamps, under the arch: the camera sees both over the bumpers.
   for (int i = 0; i < 3; ++i) bold.draw(f, std::string(1, "123"[i]), {kXc + 0.6f * static_cast<float>(i - 1), 4.98f}, 0.1f, kWhite, 0.9f);
+  bold.draw(f, "SKILL", {0.99f, 4.98f}, 0.07f, kWhite, 0.9f);
+  bold.draw(f, "HOLE", {kXc, 3.2f}, 0.07f, kWhite, 0.9f);
+  bold.draw(f, "KICKBACK", {-2.42f, -1.66f}, 0.05f, kWhite, 0.9f);
   // "SHOOT" down the right half of the plunger lane, one letter under the
   // other, where the lane wall does not hide it from the table's camera.
   for (int i = 0; i < 5; ++i) bold.draw(f, std::string(1, "SHOOT"[i]), {2.5f, -1.75f - 0.17f * static_cast<float>(i)}, 0.11f, kWhite, 0.85f);
@@ -629,6 +632,10 @@ const std::vector<Insert>& cometInserts() {
       {"Lamp_Drop_3", 1.50f, 1.18f, false, 1.0f, 0.75f, 0.15f, 0.1f},
       {"Lamp_Standup_Left", -0.75f, 1.45f, false, 0.3f, 1.0f, 0.5f, 0.1f},
       {"Lamp_Standup_Right", 0.33f, 1.45f, false, 0.3f, 1.0f, 0.5f, 0.1f},
+      {"Lamp_Hole_1", -0.53f, 3.62f, false, 1.0f, 0.8f, 0.2f, 0.1f},
+      {"Lamp_Hole_2", 0.11f, 3.62f, false, 1.0f, 0.8f, 0.2f, 0.1f},
+      {"Lamp_Skill", 0.99f, 4.74f, false, 0.3f, 1.0f, 0.4f, 0.1f},
+      {"Lamp_Kickback", -2.42f, -1.88f, false, 1.0f, 0.25f, 0.2f, 0.1f},
   };
   return inserts;
 }
