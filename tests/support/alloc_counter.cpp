@@ -14,6 +14,16 @@ namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
 std::atomic<bool> gTrace{false};
+}  // namespace
+
+std::uint64_t pl::test::allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+void pl::test::traceAllocations(bool on) { gTrace.store(on, std::memory_order_relaxed); }
+
+// AddressSanitizer owns the allocator in sanitizer builds.
+#if !defined(__SANITIZE_ADDRESS__)
+
+namespace {
+
 thread_local bool tInTrace = false;
 
 void trace() {
@@ -26,16 +36,6 @@ void trace() {
   backtrace_symbols_fd(frames, n, 2);
   tInTrace = false;
 }
-
-}  // namespace
-
-std::uint64_t pl::test::allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-void pl::test::traceAllocations(bool on) { gTrace.store(on, std::memory_order_relaxed); }
-
-// AddressSanitizer owns the allocator in sanitizer builds.
-#if !defined(__SANITIZE_ADDRESS__)
-
-namespace {
 
 void* countedAlloc(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
