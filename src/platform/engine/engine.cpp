@@ -12,7 +12,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   if (scene_)
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
+    eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
   scene_.reset();
   services_.clear();
 }
@@ -35,7 +35,7 @@ bool Engine::keptAcrossScenes(const Object& object) const {
 
 void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (scene_)
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
+    eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
   std::erase_if(kept_, [](const KeptTree& k) { return !k.root; });
   // Kept trees leave the old scene before it goes, and wake in the new one
   // with its own objects.
@@ -52,9 +52,11 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (!scene_) return;
   // A scene that loads but breaks the game's expectations still runs; the
   // table designer reads what to fix in the log.
-  for (const SceneIssue& issue : SceneChecks::global().run(*scene_))
-    log::warn("scene ", scene_->name(), ": ", issue.object.empty() ? std::string() : issue.object + ": ",
-              issue.message);
+  for (const SceneIssue& issue : SceneChecks::global().run(*scene_)) {
+    const std::string where = issue.object.empty() ? std::string() : issue.object + ": ";
+    if (issue.level == IssueLevel::Fault) log::error("scene ", scene_->name(), ": ", where, issue.message);
+    else log::warn("scene ", scene_->name(), ": ", where, issue.message);
+  }
   if (scene_->building()) scene_->finishLoad();
 }
 

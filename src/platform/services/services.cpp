@@ -33,7 +33,7 @@ bool Services::openUrl(const std::string& address, std::string_view origin) {
   return ok;
 }
 
-void Services::beginFrame(engine::Engine& engine) {
+void Services::inputComplete(engine::Engine& engine) {
   adverts_->frame(engine);
   alert_.frame();
 }

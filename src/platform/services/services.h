@@ -50,7 +50,8 @@ class Services final : public engine::EngineService {
   bool networkAvailable() const { return settings_.networkAvailable; }
   void setNetworkAvailable(bool on) { settings_.networkAvailable = on; }
 
-  void beginFrame(engine::Engine& engine) override;
+  /// Adverts and alerts advance once the frame's time and input are in.
+  void inputComplete(engine::Engine& engine) override;
   void endFrame(engine::Engine& engine) override;
   void sceneUnloading(engine::Engine& engine, engine::Scene& scene) override;
 
