@@ -47,11 +47,16 @@ TEST_F(NebulaGame, ACoinServesABallOnThePlungerAndALaunchTurnsTouchNudgingOn) {
 }
 
 // Multiball serving: each new ball falls onto the kicker in the lane, which
-// holds it and fires it up the lane and round the arch, with no plunger.
+// holds it and fires it up the lane and round the arch, with no plunger. The
+// game's ball is in play first: a ball still waiting on the plunger keeps the
+// lane full and serving waits for its launch.
 TEST_F(NebulaGame, TheKickerInTheLaneFiresEveryServedBallOfAMultiball) {
   coin();
   runUntil(1, [] { return false; });
   manager().F_MultiBall();
+  runUntil(2, [] { return false; });
+  EXPECT_EQ(manager().Number_Of_Ball_On_Board, 1) << "the lane is full";
+  launch();
   float highest = -10;
   int aboveTheLane = 0;
   runUntil(5, [&] {
