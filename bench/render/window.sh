@@ -3,7 +3,8 @@
 # 1280x720: frames per second once the quality governor has settled (the
 # last 10 s of a 25 s run, from Mesa's own frame counter), the quality it
 # settled on, peak memory, and the time to the first picture; with all
-# llvmpipe threads and with two. Writes bench/results/window.csv.
+# llvmpipe threads and with two; side by side with the Debian "pinball" game
+# when it is installed and runs here. Writes bench/results/window.csv.
 # Usage: bench/render/window.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
@@ -30,12 +31,27 @@ run_game() {  # threads
   echo "pinlight,${1:-all},$(fps_of "$hud/fps"),$((peak / 1024)),${quality:-full},$first"
 }
 
+run_peer() {  # threads
+  [ -x /usr/games/pinball ] || return 0
+  rm -f "$hud/fps"
+  local log
+  log=$(env ${1:+LP_NUM_THREADS=$1} SDL_AUDIODRIVER=dummy GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR="$hud" \
+        GALLIUM_HUD_PERIOD=1 timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" \
+        sh -c 'timeout -s INT 25 /usr/bin/time -f "peak_kb %M" /usr/games/pinball' 2>&1 || true)
+  local peak
+  peak=$(echo "$log" | sed -n 's/.*peak_kb \([0-9]*\).*/\1/p' | tail -1)
+  local fps
+  fps=$(fps_of "$hud/fps")
+  echo "pinball (peer),${1:-all},${fps:-did not draw},$(( ${peak:-0} / 1024 )),,"
+}
+
 {
   echo "# $(date -u +%FT%TZ) window runs at 1280x720 on Xvfb, Mesa llvmpipe, $(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg)"
   echo "program,llvmpipe_threads,fps,peak_mb,settled_quality,first_picture_ms"
   for r in $(seq "$rounds"); do
     for t in "" 2; do
       run_game "$t"
+      run_peer "$t"
     done
   done
 } | tee "$out"
