@@ -11,6 +11,8 @@ find_package(TinyGLTF REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet-float64)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Xlib, for our own X error handlers around SDL's X11 window.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 if(PL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -6,7 +6,7 @@ mode=${1:-test}
 
 pkgs=(cmake ninja-build g++ pkg-config
       libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libstb-dev
-      nlohmann-json3-dev libcli11-dev libtinygltf-dev
+      nlohmann-json3-dev libcli11-dev libtinygltf-dev libx11-dev
       libgl1-mesa-dri libegl-mesa0 libegl-dev)
 if [ "$mode" = test ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)

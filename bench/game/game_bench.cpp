@@ -1,11 +1,13 @@
 // The game on the Comet table, headless: how many times faster than real
-// time autoplay runs (on the one core the engine uses), how many frames
-// pass from a flipper key going down to the bat starting to move, and what
-// the attract state's lamp show allocates per frame.
+// time autoplay runs (on the one core the engine uses), how long a flipper
+// key takes, in simulated time, to move the bat and reach the picture, and
+// what the attract state's lamp show allocates per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -61,38 +63,66 @@ void BM_AutoplayMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The key goes down between two frames. The frame that reads it sets the
-// flipper's motor in its per-frame work, after that frame's physics steps;
-// the first physics step of the next frame moves the bat. Counted: frames
-// after the one that read the key until the bat has moved.
+// Latency of a flipper key, in simulated time: the key goes down at a moment
+// inside a frame (its event carries that time); the input reaches the
+// physics step that covers the moment, the flipper turns its motor on in
+// that step and the bat moves when the step is solved. Measured for presses
+// spread over the frame: from the press to the end of the first step after
+// which the bat has moved, and to the end of the frame that draws it.
+class AngleProbe : public pl::engine::Component {
+ public:
+  std::vector<float> angles;  // the hinge angle at the start of each step (before its solve)
+  void onStep(float) override {
+    if (const auto* h = getComponent<pl::physics::HingeJoint>()) angles.push_back(h->angle());
+  }
+};
+
 void BM_FlipperKeyLatency(benchmark::State& state) {
   quietLog();
-  double frames = 0;
+  double worst = 0, sum = 0, worstPicture = 0;
+  int presses = 0;
+  const float step = 0.002f;
   for (auto _ : state) {
-    auto engine = loadComet(1);
-    if (!engine) {
-      state.SkipWithError("Table_Comet did not load");
-      return;
-    }
-    pl::engine::Object* bat = engine->scene()->find("Flipper_Left");
-    auto* hinge = bat ? bat->getComponent<pl::physics::HingeJoint>() : nullptr;
-    if (!hinge) {
-      state.SkipWithError("no Flipper_Left with a hinge");
-      return;
-    }
-    bat->send("F_Activate");
-    for (int i = 0; i < 30; ++i) engine->runFrame(kFrame);
-    const float rest = hinge->angle();
-    pl::input::inputOf(*engine).apply(pl::input::InputEvent::keyDown(pl::input::Key::LeftShift));
-    int n = 0;
-    while (n < 60 && std::fabs(hinge->angle() - rest) < 1e-3f) {
+    for (float at : {0.0f, 0.001f, 0.0029f, 0.0055f, 0.0083f, 0.0101f, 0.0127f, 0.0159f}) {
+      auto engine = loadComet(1);
+      if (!engine) {
+        state.SkipWithError("Table_Comet did not load");
+        return;
+      }
+      pl::engine::Object* bat = engine->scene()->find("Flipper_Left");
+      if (!bat || !bat->getComponent<pl::physics::HingeJoint>()) {
+        state.SkipWithError("no Flipper_Left with a hinge");
+        return;
+      }
+      bool pressNow = false;
+      pl::input::inputServiceOf(*engine).addSource([&](pl::input::Input& in) {
+        if (!pressNow) return;
+        pl::input::InputEvent e = pl::input::InputEvent::keyDown(pl::input::Key::LeftShift);
+        e.at = at;
+        in.apply(e);
+        pressNow = false;
+      });
+      bat->send("F_Activate");
+      // 30 frames of 1/60 s: whole steps, nothing carried into the next frame.
+      for (int i = 0; i < 30; ++i) engine->runFrame(kFrame);
+      auto& probe = bat->addComponent<AngleProbe>();
+      pressNow = true;
       engine->runFrame(kFrame);
-      ++n;
+      engine->runFrame(kFrame);
+      const float rest = probe.angles.front();
+      std::size_t moved = 0;  // steps solved before the angle left rest
+      while (moved < probe.angles.size() && std::fabs(probe.angles[moved] - rest) < 1e-4f) ++moved;
+      const double latency = moved * step - at;
+      const double picture = std::ceil(moved * step / kFrame - 1e-9) * kFrame - at;
+      worst = std::max(worst, latency);
+      worstPicture = std::max(worstPicture, picture);
+      sum += latency;
+      ++presses;
     }
-    frames = n;
   }
-  state.counters["frames"] = frames - 1;
-  state.counters["ms_at_60fps"] = (frames - 1) * 1000.0 / 60.0;
+  state.counters["key_to_bat_ms_max"] = worst * 1000;
+  state.counters["key_to_bat_ms_mean"] = sum / presses * 1000;
+  state.counters["key_to_picture_ms_max"] = worstPicture * 1000;
 }
 BENCHMARK(BM_FlipperKeyLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,9 +11,10 @@ import json, sys
 data = json.loads(sys.argv[1])
 load = open("/proc/loadavg").read().split()[0]
 print(f"# {data['context']['date']} bench_game on one core (taskset -c 0), load average {load}")
-print("benchmark,wall_ms_per_iteration,x_real_time,flipper_latency_frames,flipper_latency_ms_at_60fps,allocs_per_frame,lcd_changes")
+print("benchmark,wall_ms_per_iteration,x_real_time,key_to_bat_ms_max,key_to_bat_ms_mean,key_to_picture_ms_max,allocs_per_frame,lcd_changes")
 for b in data["benchmarks"]:
-    print(f"{b['name']},{b['real_time']:.1f},{b.get('x_real_time', '')},{b.get('frames', '')},{b.get('ms_at_60fps', '')},"
-          f"{b.get('allocs_per_frame', '')},{b.get('lcd_changes', '')}")
+    keys = ('x_real_time', 'key_to_bat_ms_max', 'key_to_bat_ms_mean', 'key_to_picture_ms_max', 'allocs_per_frame', 'lcd_changes')
+    cells = [b.get(k, '') for k in keys]
+    print(f"{b['name']},{b['real_time']:.1f}," + ",".join(f"{c:.3f}" if c != '' else '' for c in cells))
 PY
 cat "$out"

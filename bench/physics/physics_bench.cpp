@@ -40,7 +40,7 @@ struct Table {
     return d;
   }
 
-  Table() : w(settings()) {
+  explicit Table(int extraStatics = 0) : w(settings()) {
     w.createCollider({}, box({0, -0.05f, 0}, {0.6f, 0.05f, 1.2f}));  // playfield
     w.createCollider({}, box({-0.6f, 0.05f, 0}, {0.01f, 0.05f, 1.2f}));
     w.createCollider({}, box({0.6f, 0.05f, 0}, {0.01f, 0.05f, 1.2f}));
@@ -74,6 +74,12 @@ struct Table {
     }
     w.createCollider({}, ramp);
     ++statics;
+    // Extra statics spread over the playfield (studs, decoration colliders),
+    // for the cost per static: load and step.
+    std::uniform_real_distribution<float> ux(-0.55f, 0.55f), uz(-1.15f, 1.15f);
+    for (int i = 0; i < extraStatics; ++i)
+      w.createCollider({}, box({ux(rng), 0.2f + 0.001f * static_cast<float>(i % 50), uz(rng)}, {0.002f, 0.002f, 0.002f}));
+    statics += extraStatics;
     benchmark::DoNotOptimize(statics);
     // Two flippers and a spinner flap.
     for (int side = 0; side < 2; ++side) {
@@ -150,6 +156,31 @@ void BM_TableStep(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TableStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// Step cost against the number of static colliders (a static costs nothing
+// per step once it is in the static tree; only the ball's neighbourhood is
+// visited).
+void BM_TableStepWithStatics(benchmark::State& state) {
+  Table t(static_cast<int>(state.range(0)));
+  int step = 0;
+  for (int i = 0; i < 500; ++i) t.serve(step++), t.w.step(kStep);
+  for (auto _ : state) {
+    t.serve(step++);
+    t.w.step(kStep);
+    benchmark::DoNotOptimize(t.w.contactEvents().data());
+  }
+}
+BENCHMARK(BM_TableStepWithStatics)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Building the world with that many statics (the first step builds the tree).
+void BM_LoadStatics(benchmark::State& state) {
+  for (auto _ : state) {
+    Table t(static_cast<int>(state.range(0)));
+    t.w.step(kStep);
+    benchmark::DoNotOptimize(t.w.contactEvents().data());
+  }
+}
+BENCHMARK(BM_LoadStatics)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Raycast(benchmark::State& state) {
   Table t;

@@ -13,7 +13,8 @@ run() {
   local config=$1 threads=$2
   shift 2
   local json
-  json=$(env "$@" LP_NUM_THREADS="$threads" "$build/bench_render" --benchmark_format=json --benchmark_min_time=3 2>/dev/null)
+  json=$(env "$@" LP_NUM_THREADS="$threads" "$build/bench_render" --benchmark_filter=BM_RenderTable \
+         --benchmark_format=json --benchmark_min_time=3 2>/dev/null)
   python3 - "$config" "$threads" "$json" >> "$out" <<'PY'
 import json, sys
 config, threads, data = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
@@ -32,4 +33,30 @@ run "software_defaults" "$cores" PL_ADAPT=1
 run "software_defaults" 2 PL_ADAPT=1
 run "software_defaults" 0 PL_ADAPT=1
 run "msaa4+bloom+soft_shadows" 0
+
+# The real Comet table (the whole game frame and its GL work) at the window's
+# software quality, at the full picture and at steps of the quality ladder
+# the window's governor walks (see docs/performance.md).
+comet() {
+  local config=$1 threads=$2
+  shift 2
+  local json
+  json=$(env "$@" LP_NUM_THREADS="$threads" "$build/bench_render" --benchmark_filter=BM_RenderComet \
+         --benchmark_format=json --benchmark_min_time=3 2>/dev/null)
+  python3 - "$config" "$threads" "$json" >> "$out" <<'PY'
+import json, sys
+config, threads, data = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+load = open("/proc/loadavg").read().split()[0]
+for b in data["benchmarks"]:
+    print(f'comet:{config},{threads},{b["fps"]:.2f},{b["real_time"]:.1f},{int(b["meshes"])},,'
+          f'{int(b["shadow_maps"])},{int(b["draw_calls"])},{load}')
+PY
+}
+for t in "$cores" 2; do
+  comet "full_picture" "$t" PL_ADAPT=1
+  comet "scene_60%_sharpened" "$t" PL_ADAPT=1 PL_SCALE=0.6
+  comet "scene_50%_plain" "$t" PL_ADAPT=1 PL_SCALE=0.5 PL_SHARPEN=0
+  comet "lowest:45%_plain_2_lights_no_glow_no_shadows" "$t" PL_ADAPT=1 PL_SCALE=0.45 PL_SHARPEN=0 PL_MAX_LIGHTS=2 \
+        PL_GLOW=0 PL_FRAME_SHADOWS=0
+done
 cat "$out"

@@ -94,6 +94,22 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   table_ = nullptr;
   haveBounds_ = false;
   balls_.clear();
+  // The partners the player reads every frame, found once with the table.
+  manager_.reset();
+  bindings_.reset();
+  if (Object* m = scene.find("Manager_Game")) {
+    manager_ = m->getComponent<Manager_Game>();
+    bindings_ = m->getComponent<Manager_Input_Setting>();
+  }
+  // Inactive ones too: a frame skips those that are not active then.
+  flippers_.clear();
+  plungers_.clear();
+  scene.forEachObject([&](Object& o) {
+    if (o.compareTag("Flipper"))
+      if (auto* c = o.getComponent<Flippers>()) flippers_.emplace_back(c);
+    if (o.compareTag("Plunger"))
+      if (auto* c = o.getComponent<Spring_Launcher>()) plungers_.emplace_back(c);
+  }, true);
   Object* flipper = scene.findWithTag("Flipper");
   Object* frame = flipper ? flipper->parent() : nullptr;
   while (frame && frame->parent()) frame = frame->parent();
@@ -106,19 +122,6 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
       haveBounds_ = true;
     }
   }
-  // The partners the player reads every frame, found once with the table.
-  manager_ = nullptr;
-  bindings_ = nullptr;
-  if (Object* m = scene.find("Manager_Game")) {
-    manager_ = m->getComponent<Manager_Game>();
-    bindings_ = m->getComponent<Manager_Input_Setting>();
-  }
-  flippers_.clear();
-  for (Object* f : scene.findAllWithTag("Flipper"))
-    if (auto* c = f->getComponent<Flippers>()) flippers_.emplace_back(c);
-  plungers_.clear();
-  for (Object* p : scene.findAllWithTag("Plunger"))
-    if (auto* c = p->getComponent<Spring_Launcher>()) plungers_.emplace_back(c);
   collectAll<Bumper_js>(scene, bumpers_);
   collectAll<Slingshot>(scene, slingshots_);
   collectAll<Target>(scene, targets_);
@@ -158,24 +161,45 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
       ++it;
       continue;
     }
-    if (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f) {
+    if (!it->nan && (!haveBounds_ || it->lastLocal.z < boundsMin_.z + 1.0f)) {
       ++stats_.drains;
       stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
       stats_.ballSeconds += now - it->servedAt;
     }
     it = balls_.erase(it);
   }
-  for (Object* b : scene.findAllWithTag("Ball")) {
+  scene.findAllWithTag("Ball", found_);
+  for (Object* b : found_) {
     auto known = std::find_if(balls_.begin(), balls_.end(), [&](const TrackedBall& t) { return t.object.get() == b; });
     if (known == balls_.end()) {
-      balls_.push_back({b, now, {}, false});
+      balls_.push_back({b, now, {}, false, false, false});
       ++stats_.ballsServed;
       known = balls_.end() - 1;
     }
     known->lastLocal = frame ? frame->inverseTransformPoint(b->transform().position()) : b->transform().position();
     const Vec3 p = known->lastLocal;
-    if (haveBounds_ && !known->escaped &&
-        (p.x < boundsMin_.x || p.y < boundsMin_.y || p.z < boundsMin_.z || p.x > boundsMax_.x || p.y > boundsMax_.y || p.z > boundsMax_.z)) {
+    const double age = now - known->servedAt;
+    stats_.longestLive = std::max(stats_.longestLive, age);
+    if (age > AutoplayStats::kStuckSeconds && !known->stuck) {
+      known->stuck = true;
+      ++stats_.stuckBalls;
+    }
+    // Every test is written so that a NaN fails it: NaN compares false.
+    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) {
+      if (!known->nan) {
+        known->nan = true;
+        ++stats_.nanBalls;
+        if (stats_.firstNan.empty()) {
+          char text[64];
+          std::snprintf(text, sizeof text, "at %.2f s", now);
+          stats_.firstNan = text;
+        }
+      }
+      continue;
+    }
+    const bool inside = p.x >= boundsMin_.x && p.y >= boundsMin_.y && p.z >= boundsMin_.z && p.x <= boundsMax_.x &&
+                        p.y <= boundsMax_.y && p.z <= boundsMax_.z;
+    if (haveBounds_ && !known->escaped && !inside) {
       known->escaped = true;
       ++stats_.leftTable;
       if (stats_.firstEscape.empty()) {
@@ -234,7 +258,7 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
   for (const auto& ref : plungers_) {
     const Spring_Launcher* launcher = ref.get();
     if (launcher && launcher->Activate && launcher->rb_Ball && !launcher->Auto_Mode &&
-        launcher->transform().localPosition().z == 0.0f) {
+        launcher->object().activeInHierarchy() && launcher->transform().localPosition().z == 0.0f) {
       press(input, plunger, true);
       held_[kPlunger] = true;
       heldSince_[kPlunger] = now;
@@ -252,7 +276,7 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   bool want[3] = {false, false, false};
   for (const auto& ref : flippers_) {
     const Flippers* flippers = ref.get();
-    if (!flippers) continue;
+    if (!flippers || !flippers->object().activeInHierarchy()) continue;
     const pl::engine::Transform& bat = flippers->transform();
     for (const TrackedBall& b : balls_) {
       Object* ball = b.object.get();
@@ -321,7 +345,7 @@ void Autoplayer::feed(pl::input::Input& input) {
 }
 
 std::string Autoplayer::summary() const {
-  char text[1024];
+  char text[1536];
   const double average = stats_.drains > 0 ? stats_.ballSeconds / stats_.drains : 0.0;
   std::snprintf(text, sizeof text,
                 "autoplay: games %d (%d finished), balls served %d, drains %d, flips %d, launches %d\n"
@@ -330,13 +354,17 @@ std::string Autoplayer::summary() const {
                 "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d, holes %d, switches %d\n"
                 "autoplay: lamps switched on %d times, off %d times\n"
                 "autoplay: missions started %d, completed %d, failed %d\n"
-                "autoplay: balls that left the table: %d%s%s\n",
+                "autoplay: balls that left the table: %d%s%s\n"
+                "autoplay: balls with a NaN or infinite position: %d%s%s\n"
+                "autoplay: longest live ball %.1f s, balls in play over %.0f s without draining: %d\n",
                 stats_.games, stats_.gamesFinished, stats_.ballsServed, stats_.drains, stats_.flips, stats_.launches,
                 static_cast<long long>(stats_.totalScore), stats_.bestScore, stats_.lastScore, stats_.longestBall,
                 average, stats_.bumperHits, stats_.slingshotHits, stats_.targetHits, stats_.rolloverHits,
                 stats_.spinnerTurns, stats_.holeCatches, stats_.switchHits, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
                 stats_.missionsCompleted, stats_.missionsFailed, stats_.leftTable,
-                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str());
+                stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.nanBalls,
+                stats_.firstNan.empty() ? "" : ", first ", stats_.firstNan.c_str(), stats_.longestLive,
+                AutoplayStats::kStuckSeconds, stats_.stuckBalls);
   return text;
 }
 

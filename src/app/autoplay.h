@@ -49,6 +49,14 @@ struct AutoplayStats {
   int missionsCompleted = 0;  ///< missions completed (a mission multiball played to its end included)
   int missionsFailed = 0;   ///< missions failed (time limit, LCD animation)
   std::string firstEscape;  ///< where and when the first such ball was seen
+  int nanBalls = 0;         ///< balls whose position was ever NaN or infinite
+  std::string firstNan;     ///< when the first such ball was seen
+  double longestLive = 0;   ///< seconds the longest-lived ball has been (or was) in play without draining
+  int stuckBalls = 0;       ///< balls in play longer than kStuckSeconds without draining
+  /// A ball in play this long has not drained for good (a trap in the table).
+  static constexpr double kStuckSeconds = 300;
+  /// True when the run saw a ball leave the table, a NaN position or a stuck ball.
+  bool failed() const { return leftTable > 0 || nanBalls > 0 || stuckBalls > 0; }
 };
 
 class Autoplayer {
@@ -68,6 +76,8 @@ class Autoplayer {
     double servedAt = 0;
     pl::Vec3 lastLocal;  // in the table frame
     bool escaped = false;
+    bool nan = false;
+    bool stuck = false;
   };
   void feed(pl::input::Input& input);
   void press(pl::input::Input& input, pl::input::Key key, bool down);
@@ -83,6 +93,12 @@ class Autoplayer {
   std::uint64_t rng_;
   AutoplayStats stats_;
   const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
+  // Resolved once per scene, so that a frame of play looks nothing up by name or tag.
+  pl::engine::Ref<Manager_Game> manager_;
+  pl::engine::Ref<Manager_Input_Setting> bindings_;
+  std::vector<pl::engine::Ref<Flippers>> flippers_;
+  std::vector<pl::engine::Ref<Spring_Launcher>> plungers_;
+  std::vector<pl::engine::Object*> found_;     // balls of this frame (storage reused)
   pl::engine::Ref<pl::engine::Object> table_;    // frame of the playfield (the flippers' parent chain root)
   pl::Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
   bool haveBounds_ = false;
@@ -96,10 +112,6 @@ class Autoplayer {
   bool wasPlaying_ = false;
   int lastGameScore_ = 0;
   std::int64_t finishedScores_ = 0;              // final scores of the games that ended
-  pl::engine::Ref<Manager_Game> manager_;
-  pl::engine::Ref<Manager_Input_Setting> bindings_;
-  std::vector<pl::engine::Ref<Flippers>> flippers_;
-  std::vector<pl::engine::Ref<Spring_Launcher>> plungers_;
   // The table's scoring devices and lamps, found with the table.
   std::vector<pl::engine::Ref<pl::engine::Component>> bumpers_, slingshots_, targets_, rollovers_, spinners_, holes_,
       switches_;

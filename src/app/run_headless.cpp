@@ -37,6 +37,9 @@ int runHeadless(const Options& opt) {
   engine.emplaceService<pl::audio::AudioService>();
   engine.emplaceService<pl::render::RenderService>(
       std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
+  // The null renderer draws nothing: the frame's render list is not even gathered.
+  // The service stays for the frame size the cameras and the interface use.
+  engine.service<pl::render::RenderService>()->setDrawing(false);
   attachPrefs(engine, opt, false);
   followFrameSize(engine);
   if (!startScene(engine, opt)) return 1;
@@ -54,8 +57,16 @@ int runHeadless(const Options& opt) {
               s ? static_cast<unsigned long long>(s->time().stepCount) : 0ull);
   if (s) std::printf("objects: %zu, components: %d\n", s->objectCount(), countComponents(*s));
   std::printf("wall time: %.3f s (%.0fx real time)\n", wall, wall > 0 ? seconds / wall : 0.0);
-  if (opt.autoplay) std::printf("%s", player.summary().c_str());
   printBestScore(engine);
+  if (opt.autoplay) {
+    std::printf("%s", player.summary().c_str());
+    // A ball off the table, a NaN position or a ball that never drains is a
+    // broken table: scripts and the soak runs see it in the exit status.
+    if (player.stats().failed()) {
+      std::fprintf(stderr, "autoplay: the table misbehaved (see the summary above)\n");
+      return 3;
+    }
+  }
   return 0;
 }
 

@@ -4,7 +4,9 @@
 // and Start handling.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "platform/input/input_service.h"
 #include "platform/input/sdl/sdl_input.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/render/quality_governor.h"
+#include "platform/render/render_list.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window.h"
 
@@ -57,9 +61,30 @@ pl::render::Image windowIcon(const Options& opt) {
   return icon;
 }
 
+// A frame with a loading bar across the middle of the window, on screen at
+// once; returns when it was shown.
+std::chrono::steady_clock::time_point showLoading(pl::render::Renderer& renderer, pl::render::Window& window) {
+  pl::render::RenderList list;
+  const float w = static_cast<float>(renderer.width()), h = static_cast<float>(renderer.height());
+  const float barW = std::round(w * 0.3f), barH = std::max(4.0f, std::round(h * 0.008f));
+  const float x = std::round((w - barW) * 0.5f), y = std::round((h - barH) * 0.5f);
+  list.overlay.push_back({{}, {x - 2, y - 2, barW + 4, barH + 4}, {0, 0, 1, 1}, {0.35f, 0.3f, 0.25f, 1}});
+  list.overlay.push_back({{}, {x, y, barW, barH}, {0, 0, 1, 1}, {0.05f, 0.05f, 0.06f, 1}});
+  list.overlay.push_back({{}, {x, y, std::round(barW * 0.6f), barH}, {0, 0, 1, 1}, {1.0f, 0.62f, 0.15f, 1}});
+  renderer.render(list);
+  window.swapBuffers();
+  return std::chrono::steady_clock::now();
+}
+
 }  // namespace
 
 int runWindow(const Options& opt) {
+  // Where the time to the first picture goes (logged once it is on screen).
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count() + 0.5);
+  };
+  const Clock::time_point launched = processStart(), entered = Clock::now();
   pl::render::WindowOptions wo;
   wo.width = opt.width;
   wo.height = opt.height;
@@ -73,8 +98,10 @@ int runWindow(const Options& opt) {
                    "and --screenshot FILE draws it into a PNG");
     return 1;
   }
+  const Clock::time_point windowOpen = Clock::now();
   auto backend = pl::render::createGlBackend(*window, window->drawableWidth(), window->drawableHeight());
   if (!backend) return 1;
+  const Clock::time_point glReady = Clock::now();
 
   pl::engine::Engine engine(engineConfig(opt, false));
   auto& render =
@@ -100,10 +127,22 @@ int runWindow(const Options& opt) {
   if (opt.autoplay) player.attach();
   followFrameSize(engine);
   engine.emplaceService<SessionControls>(engine);
+  // Loading a table takes a few tenths of a second: a loading bar is on
+  // screen meanwhile.
+  const Clock::time_point loadingShown = showLoading(render.renderer(), *window);
   if (!startScene(engine, opt)) return 1;
+  const Clock::time_point sceneReady = Clock::now();
+  bool firstPicture = true;
 
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
+  // The frame run below simulates the time since the previous one began, in
+  // which the events just polled happened: they are placed in it by their
+  // SDL timestamps, so a key reaches the physics step where it went down.
+  Uint32 frameStartTicks = SDL_GetTicks();
+  // The rate to keep is the display's (vsync holds frames to it), at most 60.
+  const int refresh = window->refreshRate();
+  pl::render::QualityGovernor governor({refresh >= 30 && refresh < 60 ? static_cast<double>(refresh) : 60.0});
   bool timeUp = false;
   while (!engine.quitRequested() && window->pollEvents()) {
     if (queue.toggleFullscreen) {
@@ -114,8 +153,31 @@ int runWindow(const Options& opt) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    sdlInput.setFrameStart(frameStartTicks);
+    frameStartTicks = SDL_GetTicks();
     engine.runFrame(dt);
     window->swapBuffers();
+    if (firstPicture) {
+      firstPicture = false;
+      const Clock::time_point shown = Clock::now();
+      pl::log::info("window: loading bar ", ms(launched, loadingShown), " ms, the table's first picture ",
+                    ms(launched, shown), " ms after start (program ", ms(launched, entered), ", window ",
+                    ms(entered, windowOpen), ", GL ", ms(windowOpen, glReady), ", loading bar ",
+                    ms(glReady, loadingShown), ", scene ", ms(loadingShown, sceneReady), ", first frame ",
+                    ms(sceneReady, shown), ")");
+    }
+    // A GL too slow for the full picture draws the scene smaller instead of
+    // letting the game fall behind (below 30 fps it would slow down).
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+    if (governor.frameDone(frameSeconds)) {
+      const pl::render::FrameQuality& q = governor.quality();
+      render.renderer().setFrameQuality(q);
+      pl::log::info("render: ", static_cast<int>(governor.measuredFps()), " fps; the scene is drawn at ",
+                    static_cast<int>(q.scale * 100 + 0.5f), " % of the window's size",
+                    q.scale < 1 ? (q.sharpen ? ", sharpened" : ", scaled up plainly") : "",
+                    q.maxLights > 0 ? ", with fewer lights" : "", q.bloom ? "" : ", no glow",
+                    q.shadows ? "" : ", no shadows");
+    }
     if (opt.seconds && std::chrono::duration<double>(now - start).count() >= *opt.seconds) {
       timeUp = true;
       break;
@@ -127,7 +189,7 @@ int runWindow(const Options& opt) {
   pl::log::info("window: ", timeUp ? "closed after --seconds; " : "", engine.totalFrames(), " frames in ", seconds,
                 " s (", seconds > 0 ? static_cast<double>(engine.totalFrames()) / seconds : 0.0, " fps)");
   if (opt.autoplay) std::printf("%s", player.summary().c_str());
-  return 0;
+  return window->failure().empty() ? 0 : 1;
 }
 
 }  // namespace pinlight

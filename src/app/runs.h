@@ -1,6 +1,7 @@
 #pragma once
 // pinlight's run modes; each returns the process exit status.
 
+#include <chrono>
 #include <memory>
 
 #include "app/options.h"
@@ -14,6 +15,9 @@ int runHeadless(const Options& options);
 int runWindow(const Options& options);
 /// Renders offscreen with the fixed frame time until the requested time and writes the PNG.
 int runScreenshot(const Options& options);
+
+/// When the process started (the clock of start-up measurements).
+std::chrono::steady_clock::time_point processStart();
 
 /// Engine settings of a run (assets, seed, optional fixed frame time).
 pl::engine::EngineConfig engineConfig(const Options& options, bool fixedFrameTime);

@@ -11,6 +11,13 @@
 
 namespace pinlight {
 
+namespace {
+// Taken while the program's statics are made, before main runs.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point processStart() { return kProcessStart; }
+
 pl::engine::EngineConfig engineConfig(const Options& opt, bool fixedFrameTime) {
   pl::engine::EngineConfig config;
   config.assetsRoot = opt.assets;

@@ -42,7 +42,7 @@ pl::ui::RectTransform& rect(pl::engine::Object& o, pl::Vec2 anchorMin, pl::Vec2 
 
 SessionControls::SessionControls(pl::engine::Engine& engine) { pl::input::inputServiceOf(engine); }
 
-void SessionControls::beginFrame(pl::engine::Engine& engine) {
+void SessionControls::inputComplete(pl::engine::Engine& engine) {
   pl::engine::Scene* scene = engine.scene();
   if (!scene) return;
   if (scene != promptScene_) {

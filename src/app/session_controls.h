@@ -12,7 +12,7 @@
 
 namespace pinlight {
 
-/// Add it after the input service: it reads each frame's input once the frame's events are in.
+/// Reads each frame's input once the frame's events are in (after the physics steps).
 class SessionControls final : public pl::engine::EngineService {
  public:
   /// The text the quit prompt shows.
@@ -21,7 +21,7 @@ class SessionControls final : public pl::engine::EngineService {
       "(controller: Back or A quits)</size>";
 
   explicit SessionControls(pl::engine::Engine& engine);
-  void beginFrame(pl::engine::Engine& engine) override;
+  void inputComplete(pl::engine::Engine& engine) override;
   /// True while the quit prompt is on screen.
   bool asking() const { return asking_; }
 

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/scene_checks.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_manager.h"
@@ -15,11 +14,11 @@ namespace pinlight {
 
 namespace {
 
-void summary(const std::string& file, int faults, const std::string& okNote = {}) {
-  if (faults == 0)
-    std::printf("%s: ok%s\n", file.c_str(), okNote.empty() ? "" : (" (" + okNote + ")").c_str());
-  else
-    std::printf("%s: %d fault(s)\n", file.c_str(), faults);
+void summary(const std::string& file, int faults, const std::string& okNote = {}, int warnings = 0) {
+  std::string verdict = faults == 0 ? "ok" : std::to_string(faults) + " fault(s)";
+  if (warnings) verdict += ", " + std::to_string(warnings) + " warning(s)";
+  if (faults == 0 && !okNote.empty()) verdict += " (" + okNote + ")";
+  std::printf("%s: %s\n", file.c_str(), verdict.c_str());
 }
 
 bool isBuildList(const std::string& file) { return std::filesystem::path(file).filename() == "build.json"; }
@@ -33,29 +32,32 @@ int validateScene(const std::string& assetsRoot, const std::string& file) {
   pl::engine::Engine engine(config);
   auto r = pl::engine::loadSceneFromFile(engine, file);
   int count = static_cast<int>(r.faults.size());
+  int warnings = 0;
   for (const auto& f : r.faults) std::printf("%s\n", f.text().c_str());
   if (r.ok()) {
+    // Faults make the table unplayable as written (exit status 1); warnings
+    // name what is ignored or unusual.
     for (const auto& i : pl::engine::SceneChecks::global().run(*r.scene)) {
-      std::printf("%s: %s%s\n", file.c_str(), i.object.empty() ? "" : (i.object + ": ").c_str(), i.message.c_str());
-      ++count;
+      const bool warning = i.level == pl::engine::IssueLevel::Warning;
+      std::printf("%s: %s%s%s\n", file.c_str(), warning ? "warning: " : "",
+                  i.object.empty() ? "" : (i.object + ": ").c_str(), i.message.c_str());
+      ++(warning ? warnings : count);
     }
   }
-  summary(file, count);
+  summary(file, count, {}, warnings);
   return count;
 }
 
 int validateBuildList(const std::string& file, std::vector<std::string>* namesOut) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::printf("%s: cannot be read; the build list is scenes/build.json under the assets folder\n", file.c_str());
+  std::string text, error;
+  if (!pl::engine::readWholeFile(file, text, error)) {
+    std::printf("%s: cannot be read: the path %s; the build list is scenes/build.json under the assets folder\n",
+                file.c_str(), error.c_str());
     summary(file, 1);
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<std::string> names;
-  std::string error;
-  if (!pl::engine::parseBuildList(text.str(), names, error)) {
+  if (!pl::engine::parseBuildList(text, names, error)) {
     std::printf("%s: %s\n", file.c_str(), error.c_str());
     summary(file, 1);
     return 1;

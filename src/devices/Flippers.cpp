@@ -98,6 +98,33 @@ void Flippers::playFlipSound() {
   source->playOneShot(Sfx_Flipper);
 }
 
+pl::input::Key Flippers::bindingKey() {
+  // Resolved once per binding, not looked up by name every step.
+  if (name_F != keyName_) {
+    keyName_ = name_F;
+    key_ = pl::input::keyFromName(name_F);
+    if (key_ == pl::input::Key::None && !name_F.empty())
+      pl::log::warn("Flippers on '", object().path(), "': \"", name_F,
+                    "\" is not a key name; the bat answers touches only");
+  }
+  return key_;
+}
+
+bool Flippers::bindingPressed(const pl::input::Input& in) {
+  // An empty binding (no bindings object and none set in the scene) reads as
+  // never pressed instead of being looked up as a key.
+  if (name_F.empty()) return false;
+  if (_GetButton) return in.axisRaw(name_F) > 0.4f;
+  return in.keyHeld(bindingKey());
+}
+
+void Flippers::onStep(float) {
+  pl::physics::HingeJoint* h = hinge.get();
+  if (!h || !Activate) return;
+  const bool pressed = bindingPressed(pl::input::inputOf(engine())) || b_touch;
+  if (pressed != h->getUseMotor()) h->setUseMotor(pressed);
+}
+
 void Flippers::onFrame(float) {
   pl::physics::HingeJoint* h = hinge.get();
   if (!Activate) {
@@ -144,13 +171,11 @@ void Flippers::onFrame(float) {
     }
   }
 
-  // An empty binding (no bindings object and none set in the scene) reads as
-  // never pressed instead of being looked up as a key.
   const bool named = !name_F.empty();
-  if (!_GetButton && named && in.keyDown(name_F)) playFlipSound();
+  if (!_GetButton && named && in.keyDown(bindingKey())) playFlipSound();
 
   if (!_GetButton) {
-    if ((named && in.keyHeld(name_F)) || b_touch) {
+    if (bindingPressed(in) || b_touch) {
       if (h) {
         h->setMotor(motor);
         h->setUseMotor(true);
@@ -162,7 +187,7 @@ void Flippers::onFrame(float) {
     return;
   }
 
-  if ((named && in.axisRaw(name_F) > 0.4f) || b_touch) {
+  if (bindingPressed(in) || b_touch) {
     if (h) {
       h->setMotor(h->getMotor());
       h->setUseMotor(true);

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/object.h"
+#include "platform/input/input.h"
 #include "platform/physics/hinge_joint.h"
 
 class Manager_Input_Setting;
@@ -44,9 +45,17 @@ class Flippers : public pl::engine::Component {
 
   void onCreate() override;
   void onStart() override;
+  /// Keys and controller axes move the bat from the physics step where they
+  /// changed; touches, the sound and the spring follow in onFrame.
+  void onStep(float dt) override;
   void onFrame(float dt) override;
 
  private:
   pl::engine::Routine WaitToInit();
   void playFlipSound();
+  /// The binding (key held, or axis past 0.4 in button mode) is pressed now.
+  bool bindingPressed(const pl::input::Input& in);
+  pl::input::Key bindingKey();
+  std::string keyName_;  // the name_F that key_ was resolved from
+  pl::input::Key key_ = pl::input::Key::None;
 };

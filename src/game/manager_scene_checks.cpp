@@ -1,14 +1,24 @@
 #include "game/manager_scene_checks.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devices/Flippers.h"
 #include "devices/Spring_Launcher.h"
 #include "game/Manager_Game.h"
+#include "game/Manager_Input_Setting.h"
 #include "game/MultiBall.h"
+#include "game/Pinball_TriggerForBall.h"
+#include "platform/engine/engine.h"
 #include "game/scene_check_helpers.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/input/input_map.h"
+#include "platform/input/keys.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 
 namespace pl::game {
 namespace {
@@ -31,6 +41,104 @@ void checkShowNumber(const Manager_Game& m, const char* field, int show, const s
                             " but leds_Multi has " + std::to_string(m.leds_Multi.size()) +
                             " shows; add the show or use a number from 0 to " +
                             std::to_string(static_cast<int>(m.leds_Multi.size()) - 1)});
+}
+
+constexpr auto kWarning = engine::IssueLevel::Warning;
+
+// The drain: a trigger volume with Pinball_TriggerForBall that hands balls to the manager.
+void checkDrain(const engine::Scene& scene, std::vector<engine::SceneIssue>& issues) {
+  const auto drains = scene.findComponents<Pinball_TriggerForBall>(true);
+  if (drains.empty()) {
+    issues.push_back({"", "has no drain: add an object at the bottom of the table with a trigger collider "
+                          "(isTrigger true) and a Pinball_TriggerForBall; without it no ball ever ends"});
+    return;
+  }
+  for (const Pinball_TriggerForBall* d : drains) {
+    bool trigger = false, solid = false;
+    d->object().forEachInTree([&](engine::Object& o) {
+      for (const physics::Collider* c : o.getComponents<physics::Collider>()) (c->isTrigger ? trigger : solid) = true;
+    }, true);
+    if (trigger) continue;
+    issues.push_back({d->object().path(), solid ? "carries the drain (Pinball_TriggerForBall) but its collider is not a "
+                                                  "trigger, so balls bounce off it; set isTrigger on its collider"
+                                                : "carries the drain (Pinball_TriggerForBall) but no collider; add a "
+                                                  "collider with isTrigger true where balls leave the table"});
+  }
+}
+
+// The ball template: a continuous sphere body the game can serve, drain and find.
+void checkBallTemplate(const engine::Scene& scene, const Manager_Game& m, std::vector<engine::SceneIssue>& issues) {
+  if (!m.ball) return;  // named by the caller
+  engine::Scene scratch(scene.engine(), "ball check");
+  engine::Object* ball = nullptr;
+  for (const auto& [name, root] : engine::buildTemplateCopies(scene, scratch))
+    if (name == m.ball.name()) ball = root;
+  if (!ball) return;  // the loader named why it does not build
+  const std::string where = "template \"" + m.ball.name() + "\"";
+  const auto* body = ball->getComponent<physics::RigidBody>();
+  if (!body) {
+    issues.push_back({where, "is the ball (Manager_Game.ball) but has no RigidBody on its root; add one "
+                             "(mass about 0.08, continuous true)"});
+  } else if (!body->continuous) {
+    issues.push_back({where, "RigidBody.continuous is false: a fast ball can pass through thin walls and bats; set "
+                             "it to true", kWarning});
+  }
+  if (!ball->getComponent<physics::SphereCollider>())
+    issues.push_back({where, "is the ball but has no SphereCollider on its root; add one with the ball's radius"});
+  if (ball->tag() != "Ball")
+    issues.push_back({where, "is the ball but is tagged \"" + ball->tag() + "\"; tag it \"Ball\" (tilt, pause and the "
+                             "cameras find balls by that tag)", kWarning});
+}
+
+// Flippers: at least one tagged bat with a side.
+void checkFlippers(const engine::Scene& scene, std::vector<engine::SceneIssue>& issues) {
+  bool left = false, right = false;
+  for (engine::Object* o : scene.findAllWithTag("Flipper"))
+    if (const auto* f = o->getComponent<Flippers>()) {
+      left = left || f->b_Flipper_Left;
+      right = right || f->b_Flipper_Right;
+    }
+  if (!left && !right)
+    issues.push_back({"", "has no flipper: add objects tagged \"Flipper\" with a Flippers component "
+                          "(b_Flipper_Left or b_Flipper_Right), a RigidBody, a collider and a HingeJoint"});
+  else if (!left || !right)
+    issues.push_back({"", std::string("has no ") + (left ? "right" : "left") + " flipper: set b_Flipper_" +
+                              (left ? "Right" : "Left") + " on a Flippers component", kWarning});
+}
+
+// Bindings: key names the input knows, or in button mode names of the input map.
+void checkBindings(const engine::Scene& scene, const Manager_Game& m, std::vector<engine::SceneIssue>& issues) {
+  const auto* s = m.object().getComponent<Manager_Input_Setting>();
+  if (!s) {
+    issues.push_back({m.object().path(), "has no Manager_Input_Setting; add one (the default keys are the shift keys, "
+                                          "return, e, c, r, t and f)", kWarning});
+    return;
+  }
+  const bool buttons = s->_Input_GetButton || m._GetButton;
+  std::optional<input::InputMap> map;
+  if (buttons) {
+    std::string error;
+    if (auto text = scene.engine().assets().readText("input.json", error))
+      map = input::InputMap::parse(*text, "input.json", error);
+    if (!map) {
+      issues.push_back({s->object().path(), "Manager_Input_Setting._Input_GetButton is on, but the input map "
+                                             "input.json cannot be read (" + error + "); fix it or use key names"});
+      return;
+    }
+  }
+  const std::pair<const char*, const std::string*> bindings[] = {
+      {"Flipper_Left", &s->Flipper_Left}, {"Flipper_Right", &s->Flipper_Right}, {"Plunger", &s->Plunger},
+      {"Pause_Game", &s->Pause_Game},     {"Change_Camera", &s->Change_Camera}, {"Shake_Left", &s->Shake_Left},
+      {"Shake_Right", &s->Shake_Right},   {"Shake_Up", &s->Shake_Up}};
+  for (const auto& [field, value] : bindings) {
+    const std::string at = std::string("Manager_Input_Setting.") + field + " \"" + *value + "\"";
+    if (buttons && !map->find(*value))
+      issues.push_back({s->object().path(), at + " is no button or axis of input.json; add it there or use one of "
+                                                 "its names"});
+    else if (!buttons && input::keyFromName(*value) == input::Key::None)
+      issues.push_back({s->object().path(), at + " is not a key name; use one such as \"left shift\", \"return\", "
+                                                 "\"space\" or a single letter"});
+  }
 }
 
 }  // namespace
@@ -90,7 +198,10 @@ void checkManagerScene(const engine::Scene& scene, std::vector<engine::SceneIssu
 
   if (!m.obj_Multiplier_Leds.empty() && m.obj_Multiplier_Leds.size() < 5)
     issues.push_back({at, "Manager_Game.obj_Multiplier_Leds has " + std::to_string(m.obj_Multiplier_Leds.size()) +
-                              " lamps; give five (x2, x4, x6, x8, x10) or none"});
+                              " lamps; give five (x2, x4, x6, x8, x10) or none", kWarning});
+  if (m.Life < 1)
+    issues.push_back({at, "Manager_Game.Life is " + std::to_string(m.Life) +
+                              ": a game would end before its first ball; give 1 or more balls per game"});
 
   for (engine::Object* o : scene.findAllWithTag("Missions")) {
     if (!carries(*o, "MissionIndex"))
@@ -104,6 +215,10 @@ void checkManagerScene(const engine::Scene& scene, std::vector<engine::SceneIssu
   if (!scene.find("Plunger_Spawn"))
     issues.push_back({"", "has no object \"Plunger_Spawn\"; add the ball start point (balls are served there)"});
   if (!m.ball) issues.push_back({at, "Manager_Game.ball is not set; set it to the ball template"});
+  checkBallTemplate(scene, m, issues);
+  checkDrain(scene, issues);
+  checkFlippers(scene, issues);
+  checkBindings(scene, m, issues);
   const bool kicker = m.multiBall || (m.obj_Launcher_MultiBall && m.obj_Launcher_MultiBall->getComponent<MultiBall>());
   if (!kicker)
     issues.push_back({at, "Manager_Game.obj_Launcher_MultiBall does not name an object with a MultiBall; the ball "

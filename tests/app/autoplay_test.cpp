@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "app/autoplay.h"
 #include "game/Manager_Game.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/engine/scene_loader.h"
 
 namespace pinlight {
@@ -119,6 +122,55 @@ TEST(AutoplayComet, LastScoreFollowsTheRunningGame) {
   ASSERT_TRUE(manager->b_Game);
   EXPECT_EQ(player.stats().lastScore, 4321);
   EXPECT_EQ(player.stats().bestScore, 4321);
+}
+
+}  // namespace
+}  // namespace pinlight
+
+namespace pinlight {
+namespace {
+
+// The summary counts what a broken table does to a ball, in a way NaN
+// cannot slip past (every comparison with NaN is false): a NaN position, a
+// ball off the table, a ball that never drains; each fails the run.
+TEST(AutoplayComet, NaNBallsEscapesAndBallsThatNeverDrainAreCountedAndFailTheRun) {
+  pl::engine::EngineConfig config;
+  config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
+  config.fixedFrameTime = 1.0f / 60.0f;
+  struct Case {
+    const char* name;
+    pl::Vec3 position;
+    double seconds;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{"NaN", {nan, 0, nan}, 1}, Case{"off the table", {40, 0, 0}, 1},
+                        Case{"never drains", {}, AutoplayStats::kStuckSeconds + 2}}) {
+    SCOPED_TRACE(c.name);
+    pl::engine::Engine engine(config);
+    auto r = pl::engine::loadSceneByName(engine, "Table_Comet");
+    ASSERT_TRUE(r.ok());
+    engine.setScene(std::move(r.scene));
+    Autoplayer player(engine, 1);
+    player.attach();
+    pl::engine::Object* ball = nullptr;
+    for (int i = 0; i < 900 && !ball; ++i) {
+      engine.runFrame();
+      ball = engine.scene()->findWithTag("Ball");
+    }
+    ASSERT_NE(ball, nullptr) << "no ball was served";
+    EXPECT_FALSE(player.stats().failed());
+    auto* body = ball->getComponent<pl::physics::RigidBody>();
+    if (c.seconds > 10) body->setKinematic(true);  // held where it was served
+    else body->teleport(c.position);
+    engine.runFor(c.seconds);
+    const AutoplayStats& s = player.stats();
+    EXPECT_TRUE(s.failed());
+    EXPECT_EQ(s.nanBalls, std::isnan(c.position.x) ? 1 : 0);
+    EXPECT_EQ(s.leftTable, c.position.x == 40 ? 1 : 0);
+    EXPECT_EQ(s.stuckBalls, c.seconds > 10 ? 1 : 0);
+    EXPECT_GT(s.longestLive, c.seconds > 10 ? AutoplayStats::kStuckSeconds : 0.0);
+    EXPECT_NE(player.summary().find(c.seconds > 10 ? "without draining: 1" : "position: "), std::string::npos);
+  }
 }
 
 }  // namespace

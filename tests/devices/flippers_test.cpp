@@ -2,6 +2,8 @@
 // button; a real ball is flipped up the table and never passes a held bat.
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "devices/Flippers.h"
 #include "devices/device_fixture.h"
@@ -58,6 +60,38 @@ class FlippersTest : public pl::test::DeviceFixture {
     return -cross(dir, rel).y;
   }
 };
+
+// The key reaches the bat at the physics step where it went down: a press
+// 10.1 ms into a frame turns the motor on for the step that covers it, and
+// the bat has moved when that step ends, not a frame later.
+TEST_F(FlippersTest, AKeyMovesTheBatInThePhysicsStepWhereItWentDown) {
+  loadActive();
+  struct Probe : engine::Component {  // runs after the Flippers of the same object in each step
+    std::string motor;
+    std::vector<float> angles;
+    void onStep(float) override {
+      const auto* h = getComponent<physics::HingeJoint>();
+      motor += h->getUseMotor() ? 'M' : '-';
+      angles.push_back(h->angle());
+    }
+  };
+  auto& probe = object("FlipperL").addComponent<Probe>();
+  frames(1);
+  probe.motor.clear();
+  probe.angles.clear();
+  input::InputEvent press = input::InputEvent::keyDown(input::Key::LeftShift);
+  press.at = 0.0101f;
+  queue(press);
+  frames(1);
+  const std::size_t first = probe.motor.find('M');
+  ASSERT_NE(first, std::string::npos) << probe.motor;
+  EXPECT_EQ(probe.motor.substr(0, first), std::string(first, '-'));
+  // The step it went down in ends at or after 10.1 ms of the frame: the sixth of eight (2 ms steps).
+  EXPECT_EQ(first, 5u) << probe.motor;
+  EXPECT_EQ(probe.angles[first], probe.angles[0]) << "the probe sees the angle before the step's solve";
+  ASSERT_GT(probe.angles.size(), first + 1);
+  EXPECT_LT(probe.angles[first + 1], probe.angles[first]) << "the bat moved in the step that saw the key";
+}
 
 TEST_F(FlippersTest, KeyHoldsTheBatUpAndReleaseLetsTheSpringBringItBack) {
   loadActive();

@@ -3,6 +3,7 @@
 
 #include "devices/Project_Settings.h"
 #include "devices/device_fixture.h"
+#include "platform/engine/scene_checks.h"
 #include "platform/physics/physics_system.h"
 
 using namespace pl;
@@ -56,18 +57,45 @@ TEST_F(ProjectSettingsTest, ATableWithoutItKeepsTheEngineDefaults) {
   EXPECT_EQ(scene().time().fixedDeltaTime, 0.002f);
 }
 
-TEST_F(ProjectSettingsTest, StepsThatWouldStallThePhysicsAreRefusedWithALine) {
-  pl::test::LogCapture log;
-  load(R"({"objects": [{"name": "Settings", "components": [{"type": "Project_Settings",
-      "init_FixedTimestep": 0, "init_MaximumAllowedTime": -1, "init_TimeScale": -2, "init_SolverIterationCount": 0}]}]})");
-  EXPECT_EQ(scene().time().fixedDeltaTime, 0.002f);
-  EXPECT_EQ(scene().time().maximumDeltaTime, 1.0f / 30.0f);
-  EXPECT_EQ(scene().time().timeScale, 1);
-  EXPECT_GE(scene().system<physics::PhysicsSystem>().settings().solverIterations, 1);
-  EXPECT_TRUE(log.contains("init_FixedTimestep"));
-  EXPECT_TRUE(log.contains("Settings"));
-  frames(2);
-  EXPECT_GT(scene().time().stepCount, 0u);
+// Values that would stop, freeze or poison the physics (a zero or tiny step,
+// a step so long nothing ever runs, a huge time scale, a gravity that turns
+// the ball into NaN) keep the engine's value, each with a line; the scene
+// check names each one for the validator.
+TEST_F(ProjectSettingsTest, ValuesThatWouldStallOrPoisonThePhysicsAreRefusedAndNamed) {
+  struct Case { const char* fields; std::vector<const char*> named; };
+  const Case cases[] = {
+      {R"("init_FixedTimestep": 0, "init_MaximumAllowedTime": -1, "init_TimeScale": -2, "init_SolverIterationCount": 0)",
+       {"init_FixedTimestep 0 is not a number from 0.0005 to 0.05", "init_MaximumAllowedTime -1",
+        "init_TimeScale -2 is not a number from 0 to 100", "init_SolverIterationCount 0"}},
+      {R"("init_FixedTimestep": 1e-7, "init_TimeScale": 1e4)", {"init_FixedTimestep 1e-07", "init_TimeScale 10000"}},
+      {R"("init_FixedTimestep": 1e30, "init_Gravity": [0, -1e38, 0])",
+       {"init_FixedTimestep 1e+30", "init_Gravity [0, -1e+38, 0] is not a gravity"}},
+      {R"("init_DefaultContactOffset": -0.1, "init_BounceTreshold": 1e20, "init_SleepThreshold": -1)",
+       {"init_DefaultContactOffset -0.1", "init_BounceTreshold 1e+20", "init_SleepThreshold -1"}},
+  };
+  const pl::physics::Settings defaults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    pl::test::LogCapture log;
+    load(std::string(R"({"objects": [{"name": "Settings", "components": [{"type": "Project_Settings", )") + c.fields +
+         "}]}]}");
+    EXPECT_EQ(scene().time().fixedDeltaTime, 0.002f);
+    EXPECT_GT(scene().time().maximumDeltaTime, 0);
+    EXPECT_EQ(scene().time().timeScale, 1);
+    const auto& s = scene().system<physics::PhysicsSystem>().settings();
+    EXPECT_EQ(s.gravity, defaults.gravity);
+    EXPECT_GE(s.contactOffset, 0);
+    EXPECT_LE(s.bounceThreshold, defaults.bounceThreshold);
+    EXPECT_GE(s.solverIterations, 1);
+    std::string checked;
+    for (const auto& i : engine::SceneChecks::global().run(scene())) checked += i.object + ": " + i.message + "\n";
+    for (const char* n : c.named) {
+      EXPECT_TRUE(log.contains(n)) << n;
+      EXPECT_NE(checked.find(std::string("Settings: Project_Settings.") + n), std::string::npos) << n << "\n" << checked;
+    }
+    frames(2);
+    EXPECT_EQ(scene().time().stepCount, 16u) << "two 1/60 s frames of 2 ms steps";
+  }
 }
 
 TEST_F(ProjectSettingsTest, DestroyObjectRemovesItsObjectWithItsChildren) {

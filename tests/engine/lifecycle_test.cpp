@@ -231,25 +231,32 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
   }
 }
 
-TEST_F(Lifecycle, StepsTooSmallForTheAccumulatorEndTheFrameInsteadOfHanging) {
-  // A step below the accumulator's precision (or a scale so large that the
-  // step is) would never empty it.
+TEST_F(Lifecycle, TinyStepsAndHugeScalesSlowTheGameInsteadOfFreezingIt) {
+  // A tiny step (even one below the accumulator's precision) or a huge time
+  // scale would ask one frame for millions of steps: a frame runs at most
+  // kMaxStepsPerFrame of them and drops the rest of the time.
   Scene& s = emptyScene();
   auto& r = s.createObject("R").addComponent<Recorder>();
   Time& t = s.time();
   struct Case { float step, scale; };
-  for (Case c : {Case{1e-12f, 1}, Case{0.002f, 1e8f}}) {
+  for (Case c : {Case{1e-12f, 1}, Case{1e-7f, 1}, Case{0.002f, 1e4f}, Case{0.002f, 1e8f}}) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << ", scale " << c.scale);
     t.fixedDeltaTime = c.step;
     t.timeScale = c.scale;
     const std::uint64_t frameBefore = t.frameCount;
-    frames(2);
-    EXPECT_EQ(t.frameCount, frameBefore + 2);
+    for (int i = 0; i < 3; ++i) {
+      const int steps = r.stepCalls;
+      frames(1);
+      EXPECT_LE(r.stepCalls - steps, Engine::kMaxStepsPerFrame);
+    }
+    EXPECT_EQ(t.frameCount, frameBefore + 3);
   }
+  // Back to sane settings: no backlog of dropped steps, 0.1 s of 2 ms steps.
   t.fixedDeltaTime = 0.002f;
   t.timeScale = 1;
   const int steps = r.stepCalls;
   frames(6);
-  EXPECT_NEAR(r.stepCalls - steps, 50, 1);  // 0.1 s of 2 ms steps, as before
+  EXPECT_NEAR(r.stepCalls - steps, 50, 1);
 }
 
 }  // namespace

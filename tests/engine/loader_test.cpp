@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/test_components.h"
+#include "platform/engine/file_read.h"
 #include "support/scene_fixture.h"
 
 using namespace pl;
@@ -180,6 +184,47 @@ TEST_F(Loader, ObjectsNestedTooDeeplyAreAFaultNotACrash) {
     EXPECT_NE(faults[0].text().find("nested"), std::string::npos) << faults[0].text();
   }
   EXPECT_TRUE(journal().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Scene files given by path are read only when they are regular files of a
+// sane size: a folder, a device that never ends or a huge file each get a
+// message saying so instead of a hang or a JSON parse error.
+TEST(FileRead, OnlyRegularFilesOfASaneSizeAreRead) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pinlight_file_read_test";
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir / "small.json") << R"({"objects": []})"; }
+  struct Case {
+    std::filesystem::path path;
+    std::size_t limit;
+    const char* error;  // null: read
+  };
+  const Case cases[] = {
+      {dir / "small.json", kMaxFileBytes, nullptr},
+      {dir / "small.json", 4, "larger than"},
+      {dir, kMaxFileBytes, "is a folder"},
+      {"/dev/zero", kMaxFileBytes, "not a regular file"},
+      {dir / "missing.json", kMaxFileBytes, "no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string text, error;
+    const bool ok = readWholeFile(c.path, text, error, c.limit);
+    EXPECT_EQ(ok, c.error == nullptr) << error;
+    if (c.error) EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    else EXPECT_EQ(text, R"({"objects": []})");
+  }
+  Engine engine;
+  for (const std::filesystem::path& p : {dir, std::filesystem::path("/dev/zero")}) {
+    auto r = loadSceneFromFile(engine, p.string());
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_NE(r.faults[0].message.find("cannot load the scene: the path is"), std::string::npos)
+        << r.faults[0].message;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -491,7 +491,7 @@ TEST(Determinism, ScriptedGameIsBitIdentical) {
 #if !defined(__SANITIZE_ADDRESS__) && defined(NDEBUG)
   // Golden value of the Release (-O2) build; a change means physics results
   // changed: check the tests and numbers above, then update it.
-  EXPECT_EQ(first, 0xcfeddf5b42f6a06eull);
+  EXPECT_EQ(first, 0x254ee5259879a3ddull);
 #endif
 }
 

@@ -10,5 +10,8 @@ namespace pl::test {
 
 /// Calls of any global operator new since the program started (0 under AddressSanitizer).
 std::uint64_t allocationCount();
+/// While on, every counted allocation prints its call stack to stderr (to find
+/// what allocates in a frame that should not; addresses: use addr2line).
+void traceAllocations(bool on);
 
 }  // namespace pl::test

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -103,6 +106,28 @@ TEST_F(DotCanvas, UnchangedLabelsKeepTheirDotsAndEveryChangeRedraws) {
   object("LCD/txt_Score").setActive(true);
   frames(1);
   EXPECT_GT(litIn(dots, 0, 0, 128, 16), lit);
+}
+
+// A text far longer than the grid can show is cut before it is laid out,
+// with one line in the log, so 17 labels of 100,000 characters cost no more
+// than 17 full displays.
+TEST_F(DotCanvas, TextsLongerThanTheGridCanShowAreCutWithOneLine) {
+  load(kLcdScene);
+  pl::test::LogCapture log;
+  Text& score = *object("LCD/txt_Score").getComponent<Text>();
+  score.setText(std::string(100000, '8'));
+  frames(1);
+  const std::size_t limit = UiSystem::maxDotTextLength(128, 32);
+  EXPECT_EQ(limit, 16384u);
+  int lines = 0;
+  for (const auto& l : log.lines()) lines += l.find("100000 characters is more than the 128 × 32 dot display") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  score.setText(std::string(100000, '9'));
+  frames(3);
+  lines = 0;
+  for (const auto& l : log.lines()) lines += l.find("characters is more than") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "logged once per label";
+  EXPECT_GT(litIn(object("LCD").getComponent<Canvas>()->dots(), 0, 0, 128, 16), 0);
 }
 
 TEST_F(DotCanvas, ModesAndAlignmentsAreNamesOrNumbers) {

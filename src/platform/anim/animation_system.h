@@ -19,7 +19,7 @@ class ParticleSystem;
 class AnimationSystem final : public engine::SceneSystem {
  public:
   /// Made by Scene::system<AnimationSystem>() on first use.
-  explicit AnimationSystem(engine::Scene& scene) : scene_(scene) {}
+  explicit AnimationSystem(engine::Scene&) {}
 
   /// Phase 5: animators in the order they were enabled, then particle systems.
   void animate(float dt) override;
@@ -32,7 +32,6 @@ class AnimationSystem final : public engine::SceneSystem {
   void drawParticles(render::RenderList& list) const;
 
  private:
-  engine::Scene& scene_;
   std::vector<engine::Ref<Animator>> animators_;
   std::vector<engine::Ref<ParticleSystem>> particles_;
 };

@@ -71,7 +71,7 @@ void Animator::onEnable() {
 
 void Animator::setSpeed(float s) { speed = s; }
 
-void Animator::setBool(const std::string& name, bool value) {
+void Animator::setBool(std::string_view name, bool value) {
   int i = controller ? controller->findParameter(name) : -1;
   if (i < 0 || controller->parameters[static_cast<std::size_t>(i)].type != ParameterType::Bool) {
     log::warn("Animator on '", object().path(), "': no bool parameter '", name, "' in controller '",
@@ -81,13 +81,13 @@ void Animator::setBool(const std::string& name, bool value) {
   values_[static_cast<std::size_t>(i)] = value ? 1 : 0;
 }
 
-bool Animator::getBool(const std::string& name) const {
+bool Animator::getBool(std::string_view name) const {
   int i = controller ? controller->findParameter(name) : -1;
   return i >= 0 && controller->parameters[static_cast<std::size_t>(i)].type == ParameterType::Bool &&
          values_[static_cast<std::size_t>(i)] != 0;
 }
 
-void Animator::setInteger(const std::string& name, int value) {
+void Animator::setInteger(std::string_view name, int value) {
   int i = controller ? controller->findParameter(name) : -1;
   if (i < 0 || controller->parameters[static_cast<std::size_t>(i)].type != ParameterType::Int) {
     log::warn("Animator on '", object().path(), "': no int parameter '", name, "' in controller '",
@@ -97,7 +97,7 @@ void Animator::setInteger(const std::string& name, int value) {
   values_[static_cast<std::size_t>(i)] = value;
 }
 
-int Animator::getInteger(const std::string& name) const {
+int Animator::getInteger(std::string_view name) const {
   int i = controller ? controller->findParameter(name) : -1;
   if (i < 0 || controller->parameters[static_cast<std::size_t>(i)].type != ParameterType::Int) return 0;
   return values_[static_cast<std::size_t>(i)];
@@ -109,7 +109,7 @@ std::string Animator::currentStateName() const {
 }
 
 // Compared piecewise: the game asks every frame, and this allocates nothing.
-bool Animator::isInState(const std::string& fullName) const {
+bool Animator::isInState(std::string_view fullName) const {
   if (!controller || state_ < 0) return false;
   const std::string& layer = controller->layer;
   const std::string& name = controller->states[static_cast<std::size_t>(state_)].name;

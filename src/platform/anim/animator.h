@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/clip.h"
@@ -30,17 +31,17 @@ class Animator final : public engine::Component {
   /// Sets the playback speed; 0 freezes time, state and events.
   void setSpeed(float s);
   /// Sets a bool parameter (unknown names and wrong kinds are logged).
-  void setBool(const std::string& name, bool value);
+  void setBool(std::string_view name, bool value);
   /// A bool parameter's value (false when unknown).
-  bool getBool(const std::string& name) const;
+  bool getBool(std::string_view name) const;
   /// Sets an int parameter.
-  void setInteger(const std::string& name, int value);
+  void setInteger(std::string_view name, int value);
   /// An int parameter's value (0 when unknown).
-  int getInteger(const std::string& name) const;
+  int getInteger(std::string_view name) const;
   /// "Base.<state>", or "" without a controller.
   std::string currentStateName() const;
   /// True when the current state's full name is `fullName` ("Base.Move").
-  bool isInState(const std::string& fullName) const;
+  bool isInState(std::string_view fullName) const;
   /// Jumps to a state by name ("Move" or "Base.Move") and plays it from the start.
   void play(const std::string& state);
   /// Seconds of playback into the current state (not wrapped).

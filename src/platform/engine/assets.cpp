@@ -1,7 +1,6 @@
 #include "platform/engine/assets.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/engine/file_read.h"
 
 namespace pl::engine {
 
@@ -43,19 +42,13 @@ std::optional<std::vector<std::byte>> AssetRegistry::readBytes(std::string_view 
     error = "the path must be relative to assets/ and stay inside it";
     return {};
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*file, ec)) {
-    error = "no such file under assets/";
+  std::string text;
+  if (!readWholeFile(*file, text, error)) {
+    if (error == "no such file") error = "no such file under assets/";
     return {};
   }
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
-    error = "the file cannot be opened";
-    return {};
-  }
-  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::byte> bytes(chars.size());
-  for (std::size_t i = 0; i < chars.size(); ++i) bytes[i] = static_cast<std::byte>(chars[i]);
+  std::vector<std::byte> bytes(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::byte>(text[i]);
   return bytes;
 }
 

@@ -10,7 +10,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   if (scene_)
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
+    eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
   scene_.reset();
   services_.clear();
 }
@@ -19,7 +19,7 @@ const Time& Engine::time() const { return scene_ ? scene_->time() : idleTime_; }
 
 void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (scene_)
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading(*this, *scene_);
+    eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
   // The old scene goes first (its onDisable/onDestroy), then the new one wakes.
   scene_.reset();
   accumulator_ = 0;
@@ -27,9 +27,11 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (!scene_) return;
   // A scene that loads but breaks the game's expectations still runs; the
   // table designer reads what to fix in the log.
-  for (const SceneIssue& issue : SceneChecks::global().run(*scene_))
-    log::warn("scene ", scene_->name(), ": ", issue.object.empty() ? std::string() : issue.object + ": ",
-              issue.message);
+  for (const SceneIssue& issue : SceneChecks::global().run(*scene_)) {
+    const std::string where = issue.object.empty() ? std::string() : issue.object + ": ";
+    if (issue.level == IssueLevel::Fault) log::error("scene ", scene_->name(), ": ", where, issue.message);
+    else log::warn("scene ", scene_->name(), ": ", where, issue.message);
+  }
   if (scene_->building()) scene_->finishLoad();
 }
 

@@ -25,8 +25,15 @@ class Engine;
 class EngineService {
  public:
   virtual ~EngineService() = default;
-  /// Phase 2: collect this frame's input state.
+  /// Phase 1: take this frame's input events (applied by inputUntil).
   virtual void beginFrame(Engine&) {}
+  /// Phase 2, before each physics step and once more before the per-frame
+  /// work (with infinity): apply the input events that happened up to
+  /// `seconds` after the frame began.
+  virtual void inputUntil(Engine&, double /*seconds*/) {}
+  /// Phase 2 end: the frame's whole input is in, before the per-frame work
+  /// (services that act on input, like the window's own keys, read it here).
+  virtual void inputComplete(Engine&) {}
   /// Phase 5: draw the scene (after animation).
   virtual void render(Engine&, Scene&) {}
   /// After the frame: persist what changed (preferences).
@@ -46,6 +53,9 @@ struct EngineConfig {
 
 class Engine {
  public:
+  /// Most physics steps one frame runs (see frame_loop.cpp); past it the game slows down.
+  static constexpr int kMaxStepsPerFrame = 120;
+
   explicit Engine(EngineConfig config = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -78,6 +88,13 @@ class Engine {
   std::uint64_t totalFrames() const { return totalFrames_; }
 
  private:
+  // Services are walked by index: one may create another on first use (the
+  // interface's font atlas while drawing), which grows the list.
+  template <class F>
+  void eachService(F&& fn) {
+    for (std::size_t i = 0; i < services_.size(); ++i) fn(*services_[i]);
+  }
+
   EngineConfig config_;
   Random random_;
   AssetRegistry assets_;

@@ -5,8 +5,14 @@
 #include <limits>
 
 #include "platform/engine/object.h"
+#include "platform/engine/template.h"
 
 namespace pl::engine {
+
+const std::string& TemplateRef::name() const {
+  static const std::string none;
+  return tmpl ? tmpl->name : none;
+}
 
 bool checkFloat(const DataNode& n, LoadContext& ctx) {
   if (!n.isNumber()) {

@@ -34,6 +34,8 @@ using Asset = std::shared_ptr<const T>;
 struct TemplateRef {
   const Template* tmpl = nullptr;  ///< owned by the scene that loaded it
   explicit operator bool() const { return tmpl != nullptr; }
+  /// The template's name in its scene file ("" for an empty reference).
+  const std::string& name() const;
 };
 
 /// What the loader offers a field while it is read.

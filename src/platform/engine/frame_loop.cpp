@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/engine.h"
 
@@ -12,6 +13,13 @@ void Engine::runFrame(float realDeltaSeconds) {
   Scene* scene = scene_.get();
   float frameTime = config_.fixedFrameTime.value_or(realDeltaSeconds);
   if (!std::isfinite(frameTime) || frameTime < 0) frameTime = 0;
+  constexpr double kAfterTheSteps = std::numeric_limits<double>::infinity();
+
+  // 1. Input first: the services take the events that happened since the
+  //    previous frame began, each with its time in the frame, so that the
+  //    physics steps below can apply a press at the step where it happened
+  //    (a flipper then moves in the first step after the key went down).
+  eachService([&](EngineService& s) { s.beginFrame(*this); });
 
   if (scene) {
     Time& t = scene->time();
@@ -27,34 +35,46 @@ void Engine::runFrame(float realDeltaSeconds) {
     ++t.frameCount;
     const float frameDelta = t.deltaTime;
 
-    // 1. Physics steps that are due. Each step: components that were enabled
-    //    meanwhile start first, then every component's per-step work (flipper
-    //    motors, speed limits), then the world steps and reports its contacts
-    //    and triggers. Fixed steps keep the simulation identical at any frame rate.
+    // 2. Physics steps that are due. Each step: the input events up to the
+    //    step's end (in real time since the frame began), components that
+    //    were enabled meanwhile start, every component's per-step work
+    //    (flipper motors, speed limits), then the world steps and reports
+    //    its contacts and triggers. Fixed steps keep the simulation identical
+    //    at any frame rate. At most kMaxStepsPerFrame steps run in one frame:
+    //    a tiny step or a huge time scale then slows the game down instead of
+    //    freezing it, and the time those steps would have covered is dropped.
+    const double carried = accumulator_;  // time already past the previous frame's last step
     accumulator_ += frameDelta;
     const float step = t.fixedDeltaTime;
-    if (step > 0) {
+    if (step > 0 && std::isfinite(step)) {
       t.inStep = true;
       t.deltaTime = step;
-      while (accumulator_ >= step) {
+      int steps = 0;
+      while (accumulator_ >= step && steps < kMaxStepsPerFrame) {
+        const double stepEnd = (static_cast<double>(steps + 1) * step - carried) / scale;
+        eachService([&](EngineService& s) { s.inputUntil(*this, stepEnd); });
         scene->runPendingStarts();
         scene->runSteps(step);
         scene->runSystemsStep(step);
-        const float before = accumulator_;
+        const double before = accumulator_;
         accumulator_ -= step;
         // A step below the accumulator's precision would never empty it.
         if (accumulator_ == before) accumulator_ = 0;
         ++t.stepCount;
+        ++steps;
       }
+      if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, static_cast<double>(step));
       t.inStep = false;
       t.deltaTime = frameDelta;
+    } else {
+      accumulator_ = 0;
     }
   }
 
-  // 2. Input state for the frame: key edges, buttons, axes, touches.
-  //    Services are walked by index everywhere: one may create another on
-  //    first use (the interface's font atlas while drawing), which grows the list.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame(*this);
+  // The events after the last step (every event, in a frame without steps):
+  // the per-frame work sees the whole frame's input.
+  eachService([&](EngineService& s) { s.inputUntil(*this, kAfterTheSteps); });
+  eachService([&](EngineService& s) { s.inputComplete(*this); });
 
   if (scene) {
     const float dt = scene->time().deltaTime;
@@ -67,7 +87,7 @@ void Engine::runFrame(float realDeltaSeconds) {
     scene->runLateFrame(dt);
     // 5. Animators and particles advance, then the scene is drawn.
     scene->runSystemsAnimate(dt);
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->render(*this, *scene);
+    eachService([&](EngineService& s) { s.render(*this, *scene); });
     // 6. Routines waiting for the end of the frame see the finished frame.
     scene->routines().resumeEndOfFrame(scene->clock());
     // 7. Objects destroyed this frame are freed; references already read empty.
@@ -76,7 +96,7 @@ void Engine::runFrame(float realDeltaSeconds) {
 
   // Then what outlives the frame: changed preferences are written, and a
   // requested scene switch happens while nothing of the old scene runs.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame(*this);
+  eachService([&](EngineService& s) { s.endFrame(*this); });
   scenes_.advanceAsync();
   scenes_.endOfFrame();
 }

@@ -24,6 +24,14 @@ Scene::~Scene() {
 
 Random& Scene::random() const { return engine_.random(); }
 
+std::vector<std::string> Scene::templateNames() const {
+  std::vector<std::string> names;
+  names.reserve(templates_.size());
+  for (const auto& [name, t] : templates_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 DataNode Scene::settings() const {
   if (!document_) return DataNode::none();
   return DataNode::root(document_.get()).member("settings");
@@ -169,8 +177,13 @@ Object* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  forEachObject([&](Object& o) { if (o.compareTag(tag)) out.push_back(&o); });
+  findAllWithTag(tag, out);
   return out;
+}
+
+void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
+  out.clear();
+  forEachObject([&](Object& o) { if (o.compareTag(tag)) out.push_back(&o); });
 }
 
 std::size_t Scene::objectCount() const {

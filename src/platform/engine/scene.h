@@ -66,6 +66,8 @@ class Scene {
   Object* instantiate(TemplateRef tmpl, Object* parent = nullptr);
   /// The template called `name` in this scene's file, or an empty reference.
   TemplateRef findTemplate(std::string_view name) const;
+  /// Names of the templates of this scene's file, sorted.
+  std::vector<std::string> templateNames() const;
 
   /// Root objects in scene order.
   std::span<Object* const> roots() const { return roots_; }
@@ -77,6 +79,8 @@ class Scene {
   Object* findWithTag(std::string_view tag) const;
   /// Every active object with the tag (scene order, depth first).
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  /// The same into `out` (cleared first), reusing its storage: for lookups every frame.
+  void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
   /// Calls fn(Object&) on every object, depth first in scene order.
   template <class F> void forEachObject(F&& fn, bool includeInactive = false) const;
   /// First component of type T in the scene.

@@ -11,10 +11,17 @@ namespace pl::engine {
 
 class Scene;
 
+/// How bad an unmet expectation is.
+enum class IssueLevel {
+  Fault,    ///< the table cannot work as written (the validator exits 1)
+  Warning,  ///< something is ignored or unusual; the table still plays
+};
+
 /// One unmet expectation: the object it concerns and how to fix it.
 struct SceneIssue {
-  std::string object;   ///< object path, or "" for the scene as a whole
-  std::string message;  ///< what is wrong and the fix
+  std::string object;                 ///< object path, or "" for the scene as a whole
+  std::string message;                ///< what is wrong and the fix
+  IssueLevel level = IssueLevel::Fault;  ///< fault or warning
 };
 
 class SceneChecks {

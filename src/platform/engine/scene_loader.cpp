@@ -3,12 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/template.h"
 
@@ -503,18 +502,36 @@ SceneLoadResult loadSceneByName(Engine& engine, std::string_view name) {
 }
 
 SceneLoadResult loadSceneFromFile(Engine& engine, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, error;
+  if (!readWholeFile(path, text, error)) {
     SceneLoadResult r;
-    r.faults.push_back({path, "", "cannot open the file"});
+    r.faults.push_back({path, "", "cannot load the scene: the path " + error});
     return r;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::string stem = path;
   if (auto slash = stem.find_last_of('/'); slash != std::string::npos) stem = stem.substr(slash + 1);
   if (auto dot = stem.rfind('.'); dot != std::string::npos) stem = stem.substr(0, dot);
-  return loadSceneFromText(engine, ss.str(), path, stem);
+  return loadSceneFromText(engine, text, path, stem);
+}
+
+std::vector<std::pair<std::string, Object*>> buildTemplateCopies(const Scene& scene, Scene& scratch) {
+  std::vector<std::pair<std::string, Object*>> copies;
+  // Never ended: nothing built into the scratch scene gets a callback.
+  scratch.beginBuild();
+  bool adopted = false;
+  for (const std::string& name : scene.templateNames()) {
+    TemplateRef ref = scene.findTemplate(name);
+    if (!ref) continue;
+    if (!adopted) {
+      // The copies look templates they name up in the scratch scene.
+      auto doc = std::const_pointer_cast<Json>(std::static_pointer_cast<const Json>(ref.tmpl->document));
+      scratch.adoptDocument(doc, makeTemplates(doc, ref.tmpl->file));
+      adopted = true;
+    }
+    if (Object* o = instantiateTemplate(scratch, scratch.findTemplate(name), nullptr, nullptr, nullptr))
+      copies.emplace_back(name, o);
+  }
+  return copies;
 }
 
 }  // namespace pl::engine

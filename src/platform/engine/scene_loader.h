@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pl::engine {
 
 class Engine;
+class Object;
 class Scene;
 
 /// One fault of a scene file.
@@ -36,5 +38,10 @@ SceneLoadResult loadSceneFromText(Engine& engine, std::string_view text, std::st
 SceneLoadResult loadSceneByName(Engine& engine, std::string_view name);
 /// Loads a scene file from any path (the --scene-file option and tools).
 SceneLoadResult loadSceneFromFile(Engine& engine, const std::string& path);
+
+/// One copy of each template of `scene`'s file, built into the empty
+/// `scratch` scene without a single callback, for scene checks that look
+/// into templates (the ball). Pairs of template name and copy, by name.
+std::vector<std::pair<std::string, Object*>> buildTemplateCopies(const Scene& scene, Scene& scratch);
 
 }  // namespace pl::engine

@@ -28,7 +28,10 @@ bool ended(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Can
 
 }  // namespace
 
-Input::Input() { warned_.reserve(8); }
+Input::Input() {
+  warned_.reserve(8);
+  pending_.reserve(64);
+}
 
 void Input::beginFrame() {
   // Virtual-button edges compare against the state at the end of the previous frame.
@@ -69,6 +72,22 @@ void Input::beginFrame() {
 }
 
 void Input::apply(const InputEvent& e) {
+  if (!deferring_) return applyNow(e);
+  // Kept in order of time; events of the same moment keep their order.
+  auto at = std::upper_bound(pending_.begin() + static_cast<std::ptrdiff_t>(nextPending_), pending_.end(), e.at,
+                             [](float t, const InputEvent& x) { return t < x.at; });
+  pending_.insert(at, e);
+}
+
+void Input::applyUntil(double seconds) {
+  while (nextPending_ < pending_.size() && pending_[nextPending_].at <= seconds) applyNow(pending_[nextPending_++]);
+  if (nextPending_ == pending_.size()) {
+    pending_.clear();
+    nextPending_ = 0;
+  }
+}
+
+void Input::applyNow(const InputEvent& e) {
   if (recorder_) recorder_->record(frame_, e);
   using T = InputEvent::Type;
   switch (e.type) {

@@ -5,6 +5,9 @@
 //
 // Frame model: beginFrame() ends the previous frame (clears edges, advances
 // touch phases), then the frame's events are applied, then the game queries.
+// The input service keeps the frame's events (deferring) and applies each
+// before the physics step that covers the moment it happened, so held keys
+// change between steps; edges ("went down this frame") stay for the frame.
 // Nothing allocates in steady state (an unknown name allocates once, to log it).
 
 #include <array>
@@ -50,8 +53,12 @@ class Input {
 
   /// Starts a frame: clears this-frame edges and moves touch phases on. Call before applying events.
   void beginFrame();
-  /// Applies one event of the current frame.
+  /// Applies one event of the current frame (while deferring: keeps it for applyUntil).
   void apply(const InputEvent& event);
+  /// While on, apply() keeps events, ordered by their `at`, instead of applying them.
+  void setDeferring(bool on) { deferring_ = on; }
+  /// Applies the kept events that happened up to `seconds` after the frame began, in order.
+  void applyUntil(double seconds);
   /// Frames begun so far minus one: 0 during the first frame (-1 before it).
   std::int64_t frame() const { return frame_; }
 
@@ -140,6 +147,7 @@ class Input {
   void touchEnd(std::int64_t device, Vec2 p, TouchPhase phase, bool usePosition);
   int findTouch(std::int64_t device) const;
   void setScreen(int w, int h);
+  void applyNow(const InputEvent& event);
 
   std::int64_t frame_ = -1;
   std::bitset<kKeyCount> held_, down_, up_;   // the key as the game sees it
@@ -167,6 +175,9 @@ class Input {
 
   InputRecorder* recorder_ = nullptr;
   mutable std::vector<std::string> warned_;
+  bool deferring_ = false;
+  std::vector<InputEvent> pending_;  // kept events of this frame, by `at`
+  std::size_t nextPending_ = 0;
 };
 
 }  // namespace pl::input

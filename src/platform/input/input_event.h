@@ -45,6 +45,9 @@ struct InputEvent {
   std::int64_t finger = 0;     ///< Device finger id, stable while the finger is down.
   Vec2 position{};             ///< Pixels from the bottom-left corner of the screen.
   int width = 0, height = 0;   ///< Screen size in pixels.
+  /// Seconds after the start of the frame it belongs to (0: at its start).
+  /// The physics step that covers this moment is the first to see it.
+  float at = 0;
 
   static InputEvent keyDown(Key k) { InputEvent e; e.type = Type::KeyDown; e.key = k; return e; }
   static InputEvent keyUp(Key k) { InputEvent e; e.type = Type::KeyUp; e.key = k; return e; }

@@ -6,8 +6,12 @@ namespace pl::input {
 
 void InputService::beginFrame(engine::Engine&) {
   input_.beginFrame();
+  input_.setDeferring(true);
   for (auto& s : sources_) s(input_);
+  input_.setDeferring(false);
 }
+
+void InputService::inputUntil(engine::Engine&, double seconds) { input_.applyUntil(seconds); }
 
 bool InputService::loadInputMap(engine::Engine& engine, const std::string& path) {
   std::string error;
@@ -18,7 +22,7 @@ bool InputService::loadInputMap(engine::Engine& engine, const std::string& path)
   }
   auto map = InputMap::parse(*text, path, error);
   if (!map) {
-    log::error(error);
+    log::error(error, "; the whole input map is left out, so every virtual button and axis reads as released");
     return false;
   }
   input_.setInputMap(std::move(*map));

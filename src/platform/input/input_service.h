@@ -1,6 +1,7 @@
 #pragma once
 // The input state that components query, filled at the start of each frame
-// from the event sources the app attaches (SDL, a replay, the autoplayer).
+// from the event sources the app attaches (SDL, a replay, the autoplayer);
+// each event reaches the input before the physics step that covers its time.
 
 #include <functional>
 #include <vector>
@@ -20,7 +21,10 @@ class InputService final : public engine::EngineService {
   void addSource(EventSource source) { sources_.push_back(std::move(source)); }
   /// Loads assets/input.json into the input map; logs and keeps the old map on a fault.
   bool loadInputMap(engine::Engine& engine, const std::string& path = "input.json");
+  /// Starts the input's frame and takes the sources' events, to be applied
+  /// by inputUntil at the physics step where each happened.
   void beginFrame(engine::Engine&) override;
+  void inputUntil(engine::Engine&, double seconds) override;
 
  private:
   Input input_;

@@ -150,7 +150,15 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
       return std::nullopt;
     };
     Item item;
-    if (!number(first, item.frame) || item.frame < 0) return fault("expected a frame number at the start of the line");
+    // "<frame>@<seconds>": the event's time in the frame (0 when not given).
+    std::string_view frameWord = first, atWord;
+    if (const std::size_t split = first.find('@'); split != std::string_view::npos) {
+      frameWord = first.substr(0, split);
+      atWord = first.substr(split + 1);
+    }
+    if (!number(frameWord, item.frame) || item.frame < 0) return fault("expected a frame number at the start of the line");
+    if (!atWord.empty() && (!number(atWord, item.event.at) || !(item.event.at >= 0)))
+      return fault("expected the time in the frame after '@', in seconds from 0");
     if (item.frame < lastFrame) return fault("frame " + std::to_string(item.frame) + " comes after frame " +
                                              std::to_string(lastFrame) + "; keep the lines in frame order");
     lastFrame = item.frame;
@@ -169,6 +177,10 @@ std::string InputScript::toText() const {
   for (const Item& item : items_) {
     const InputEvent& e = item.event;
     put(out, item.frame);
+    if (e.at != 0) {
+      out += '@';
+      put(out, e.at);
+    }
     auto xy = [&out, &e] {
       out += ' ';
       put(out, e.position.x);

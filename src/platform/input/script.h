@@ -2,7 +2,8 @@
 // Scripted input: events at frame numbers, as text for tests and replays.
 // A recorder captures a live session in the same format.
 //
-// One event per line, "#" starts a comment:
+// One event per line, "#" starts a comment; "<frame>@<seconds>" gives the
+// event's time within the frame (the physics step it reaches first):
 //   <frame> key down|up <key name>            0 key down left shift
 //   <frame> pad <slot> down|up <button>       3 pad 0 down a
 //   <frame> pad <slot> axis <axis> <value>    3 pad 0 axis lefttrigger 0.8

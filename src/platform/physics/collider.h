@@ -3,6 +3,7 @@
 // On an object with a RigidBody (or below one) they move with the body;
 // otherwise they follow their object's transform every step.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -33,6 +34,18 @@ class Collider : public engine::Component {
   ColliderId id() const { return id_; }
   /// Rebuilds the world collider (after a shape or layer change).
   void rebuild();
+  /// Why this collider cannot be simulated with its fields and its object's
+  /// world scale now, with the fix; "" when it can. Such a collider is
+  /// logged once and takes part in nothing.
+  std::string fault() const;
+  /// What of the fields is ignored, with the fix ("" when nothing): the
+  /// collider works without it.
+  virtual std::string warning() const { return {}; }
+  /// What is wrong with friction or restitution ("" when nothing): a value
+  /// that is not finite, a friction above 100, a restitution above 1 (every
+  /// bounce would gain speed until the ball's position is NaN). Such a value
+  /// is replaced by the table's default.
+  std::string materialFault() const;
 
   void onEnable() override;
   void onDisable() override;
@@ -40,6 +53,8 @@ class Collider : public engine::Component {
  protected:
   /// Fills the shape part of `desc` in the object's local units, `scale` applied.
   virtual void describe(ColliderDesc& desc, Vec3 scale) const = 0;
+  /// What is wrong with the type's own size fields, with the fix ("" when nothing).
+  virtual std::string fieldFault() const { return {}; }
 
  private:
   friend class PhysicsSystem;
@@ -50,6 +65,7 @@ class Collider : public engine::Component {
   RigidBody* body_ = nullptr;
   ColliderId id_;
   std::uint64_t syncedVersion_ = 0;
+  bool faultLogged_ = false;
 };
 
 class BoxCollider final : public Collider {
@@ -59,6 +75,7 @@ class BoxCollider final : public Collider {
 
  protected:
   void describe(ColliderDesc& desc, Vec3 scale) const override;
+  std::string fieldFault() const override;
 };
 
 class SphereCollider final : public Collider {
@@ -67,6 +84,7 @@ class SphereCollider final : public Collider {
 
  protected:
   void describe(ColliderDesc& desc, Vec3 scale) const override;
+  std::string fieldFault() const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -79,6 +97,7 @@ class CapsuleCollider final : public Collider {
 
  protected:
   void describe(ColliderDesc& desc, Vec3 scale) const override;
+  std::string fieldFault() const override;
 };
 
 class CylinderCollider final : public Collider {
@@ -90,6 +109,7 @@ class CylinderCollider final : public Collider {
 
  protected:
   void describe(ColliderDesc& desc, Vec3 scale) const override;
+  std::string fieldFault() const override;
 };
 
 class MeshCollider final : public Collider {
@@ -100,6 +120,9 @@ class MeshCollider final : public Collider {
   std::vector<int> triangles;
   /// Use the convex hull of the vertices (required on moving bodies).
   bool convex = false;
+
+ public:
+  std::string warning() const override;
 
  protected:
   void describe(ColliderDesc& desc, Vec3 scale) const override;

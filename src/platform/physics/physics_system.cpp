@@ -3,29 +3,16 @@
 #include "platform/engine/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/settings_check.h"
 
 namespace pl::physics {
 
 namespace {
-// Scene settings: "physics": {"gravity": [x, y, z], "bounceThreshold": f, ...}.
+// The scene's "physics" settings block; what is wrong with it keeps the
+// default here and is reported by the scene check (scene_check.cpp).
 Settings readSettings(const engine::Scene& scene) {
-  Settings s;
-  engine::DataNode p = scene.settings().member("physics");
-  if (!p.isObject()) return s;
-  auto num = [&](const char* key, float& out) {
-    engine::DataNode v = p.member(key);
-    if (v.isNumber()) out = static_cast<float>(v.asNumber());
-  };
-  num("bounceThreshold", s.bounceThreshold);
-  num("sleepThreshold", s.sleepThreshold);
-  num("contactOffset", s.contactOffset);
-  num("defaultFriction", s.defaultFriction);
-  num("defaultRestitution", s.defaultRestitution);
-  if (engine::DataNode g = p.member("gravity"); g.isArray() && g.size() == 3)
-    s.gravity = {static_cast<float>(g.at(0).asNumber()), static_cast<float>(g.at(1).asNumber()),
-                 static_cast<float>(g.at(2).asNumber())};
-  if (engine::DataNode it = p.member("solverIterations"); it.isInteger()) s.solverIterations = static_cast<int>(it.asInteger());
-  return s;
+  std::vector<engine::SceneIssue> ignored;
+  return readSceneSettings(scene.settings().member("physics"), "settings/physics", ignored);
 }
 }  // namespace
 

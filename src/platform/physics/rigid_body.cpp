@@ -1,9 +1,13 @@
 #include "platform/physics/rigid_body.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.h"
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/shape_check.h"
 
 namespace pl::physics {
 
@@ -16,16 +20,29 @@ PL_REGISTER_COMPONENT(RigidBody) {
   PL_FIELD(continuous);
 }
 
+std::string RigidBody::fault() const {
+  if (!std::isfinite(mass) || mass <= 0)
+    return "RigidBody.mass " + describeNumber(mass) + " is not above 0; the body moves as mass 1, give a positive mass";
+  if (!std::isfinite(drag) || drag < 0 || !std::isfinite(angularDrag) || angularDrag < 0)
+    return "RigidBody.drag " + describeNumber(drag) + " / angularDrag " + describeNumber(angularDrag) +
+           " must be 0 or more; give 0 for none";
+  return {};
+}
+
 BodyId RigidBody::ensureBody() {
   if (id_.valid() || destroyed() || !object().activeInHierarchy()) return id_;
   system_ = &physicsOf(*this);
+  if (std::string f = fault(); !f.empty() && !faultLogged_) {
+    log::error("scene ", scene().name(), ": ", object().path(), ": ", f);
+    faultLogged_ = true;
+  }
   userId_ = system_->registerBody(*this);
   BodyDesc d;
   d.position = transform().position();
   d.rotation = transform().rotation();
-  d.mass = mass > 0 ? mass : 1;
-  d.drag = drag;
-  d.angularDrag = angularDrag;
+  d.mass = std::isfinite(mass) && mass > 0 ? mass : 1;
+  d.drag = std::isfinite(drag) && drag > 0 ? drag : 0;
+  d.angularDrag = std::isfinite(angularDrag) && angularDrag > 0 ? angularDrag : 0;
   d.useGravity = useGravity;
   d.kinematic = isKinematic;
   d.continuous = continuous;
@@ -86,12 +103,13 @@ void RigidBody::setUseGravity(bool on) {
 }
 void RigidBody::setMass(float m) {
   mass = m;
-  if (m > 0 && ensureBody().valid()) system_->world().setMass(id_, m);
+  if (std::isfinite(m) && m > 0 && ensureBody().valid()) system_->world().setMass(id_, m);
 }
 void RigidBody::setDrag(float linear, float angular) {
   drag = linear;
   angularDrag = angular;
-  if (ensureBody().valid()) system_->world().setDrag(id_, linear, angular);
+  const auto sane = [](float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; };
+  if (ensureBody().valid()) system_->world().setDrag(id_, sane(linear), sane(angular));
 }
 
 void RigidBody::teleport(Vec3 position, Quat rotation) {

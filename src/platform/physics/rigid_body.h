@@ -2,6 +2,7 @@
 // A rigid body on an object. Its colliders are the Collider components of
 // the object and of its descendants that have no body of their own.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -44,6 +45,11 @@ class RigidBody : public engine::Component {
   /// Kinematic bodies: where to be at the next step (pushes what it meets).
   void movePosition(Vec3 position, Quat rotation);
 
+  /// What is wrong with the fields, with the fix ("" when nothing): a mass
+  /// that is not above 0 (the body then moves as mass 1), drags that are
+  /// negative or not finite (then none).
+  std::string fault() const;
+
   /// The world body, created on demand (colliders and joints call it).
   BodyId ensureBody();
   BodyId id() const { return id_; }
@@ -62,6 +68,7 @@ class RigidBody : public engine::Component {
   BodyId id_;
   std::uint64_t userId_ = 0;
   std::uint64_t syncedVersion_ = 0;  // transform version the body last matched
+  bool faultLogged_ = false;
   std::vector<Collider*> attached_;
 };
 

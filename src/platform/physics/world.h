@@ -58,6 +58,8 @@ struct ColliderDesc {
   std::vector<std::uint32_t> indices;   ///< triangle mesh: three per triangle
   Vec3 center;                          ///< offset within the owner (body or posed object)
   Quat rotation;                        ///< rotation within the owner
+  Vec3 ownerPosition;                   ///< free colliders: the owner's pose at creation
+  Quat ownerRotation;
   bool trigger = false;                 ///< a volume that reports entries instead of colliding
   bool enabled = true;                  ///< a disabled collider takes part in nothing
   int layer = 0;                        ///< 0..31
@@ -158,7 +160,8 @@ class World {
 
   /// Current settings.
   const Settings& settings() const;
-  /// Replaces the settings; takes effect at the next step.
+  /// Replaces the settings; takes effect at the next step. A value out of its
+  /// range (settings_check.h) is logged and the previous one kept.
   void setSettings(const Settings& settings);
   /// Enables or disables contacts and triggers between two layers (symmetric).
   void setLayerCollision(int layerA, int layerB, bool collide);
@@ -207,6 +210,7 @@ class World {
 
   // ---- colliders ----
   /// Creates a collider on `body`, or a free one (empty body) that follows setPose.
+  /// A shape that shapeFault() refuses is logged and gives an empty id.
   ColliderId createCollider(BodyId body, const ColliderDesc& desc);
   /// Destroys the collider (reports an exit for its contacts at the next step).
   void destroyCollider(ColliderId collider);
@@ -264,8 +268,10 @@ class World {
   /// Trigger reports of the last step, sorted by pair.
   const std::vector<TriggerEvent>& triggerEvents() const;
 
- private:
+  /// The inside (world_impl.h; only the physics module's own files see it).
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

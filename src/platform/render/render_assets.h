@@ -13,7 +13,14 @@ namespace pl::render {
 /// A decoded colour texture (field type `engine::Asset<Texture>`).
 struct Texture {
   std::string path;  ///< asset path, for log lines
-  Image image;       ///< RGBA pixels
+  /// RGBA pixels; once a GPU holds its copy (RenderService::texture) only
+  /// the width and height stay, so a table's pictures are not in memory twice.
+  mutable Image image;
+  /// Frees the pixels (the size stays).
+  void releasePixels() const {
+    image.pixels.clear();
+    image.pixels.shrink_to_fit();
+  }
 };
 
 /// A glTF file's primitives merged into one mesh (field type `engine::Asset<Model>`).

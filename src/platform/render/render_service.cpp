@@ -53,6 +53,8 @@ TextureId RenderService::texture(const engine::Asset<Texture>& texture) {
   if (!u.id) {
     u.asset = texture;
     u.id = renderer_->createTexture(texture->image, true).value;
+    // The GPU has it now: the decoded pixels (8.5 MB for a playfield) go.
+    if (u.id && renderer_->keepsTextures()) texture->releasePixels();
   }
   return {u.id};
 }

@@ -20,6 +20,7 @@ struct SoftwareQuality {
   bool softShadows = false;   ///< filtered shadow taps
   int maxLightsPerDraw = 4;   ///< lights shading one mesh
   int bloomDownscale = 4;     ///< the glow starts from a 1/N size image
+  bool depthPrepass = true;   ///< opaque depths first, so each pixel is lit once
 };
 
 /// Quality settings of the GL backend.
@@ -32,6 +33,15 @@ struct GlOptions {
   bool bloom = true;          ///< glow of bright pixels
   int bloomDownscale = 2;     ///< the glow starts from a 1/N size image (2 … 8)
   bool adaptToSoftware = true;///< on a software rasteriser, lower the settings to `software`
+  /// The 3D scene is drawn at this fraction of the frame's width and height
+  /// (0.25 … 1) and scaled up sharply; the interface stays at full size.
+  float renderScale = 1;
+  /// Measures the GL time of every pass (FrameStats::passMs); waits for the
+  /// GPU at the end of each frame, so only for benchmarks.
+  bool timePasses = false;
+  /// Opaque meshes go through a depth-only pass first, so the lit shader runs
+  /// once per visible pixel (pays where pixels are dear: software GL).
+  bool depthPrepass = false;
   SoftwareQuality software;   ///< the limits used then
 };
 
@@ -74,6 +84,11 @@ class Renderer {
   FrameStats stats() const { return backend_->stats(); }
   /// Waits until the frame is really drawn (benchmarks).
   void finish() { backend_->finish(); }
+  /// The quality the next frames are drawn at (scene size, upscaling, lights).
+  void setFrameQuality(const FrameQuality& quality) { backend_->setFrameQuality(quality); }
+  FrameQuality frameQuality() const { return backend_->frameQuality(); }
+  /// True when uploaded textures live on in the GPU (their CPU pixels may go).
+  bool keepsTextures() const { return backend_->keepsTextures(); }
   /// The backend (for tests).
   RenderBackend& backend() { return *backend_; }
 

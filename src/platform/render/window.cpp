@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/engine/log.h"
+#include "platform/render/x11_errors.h"
 
 namespace pl::render {
 
@@ -96,6 +97,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  detail::installX11ErrorHandlers();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -133,8 +135,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
   }
   setIcon(w, o.icon);
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
-  if (!ctx) {
-    if (error) *error = std::string("GL 3.3 core context: ") + SDL_GetError();
+  if (std::string x = detail::takeX11Error(); !ctx || !x.empty()) {
+    if (error) *error = std::string("GL 3.3 core context: ") + (x.empty() ? SDL_GetError() : "the X server refused it: " + x);
+    if (ctx) SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
@@ -148,8 +151,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
 }
 
 Window::~Window() {
+  void* display = detail::x11DisplayOf(window_);
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(sdlWindow(window_));
+  // Errors of closing a window destroyed from outside arrive here, while our
+  // handler still takes them: SDL puts Xlib's own (which ends the program)
+  // back when the video subsystem quits.
+  detail::syncX11(display);
+  detail::takeX11Error();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -160,6 +169,12 @@ bool Window::makeCurrent() {
 void Window::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(window_)); }
 
 bool Window::pollEvents() {
+  if (!failure_.empty()) return false;
+  if (std::string x = detail::takeX11Error(); !x.empty()) {
+    failure_ = "the X server reported an error: " + x;
+    pl::log::error("window: ", failure_, "; the window is unusable (destroyed from outside?), ending");
+    return false;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closeRequested_ = true;
@@ -194,6 +209,12 @@ int Window::drawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
   return w;
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(sdlWindow(window_), &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 int Window::drawableHeight() const {

@@ -66,6 +66,8 @@ class Window : public GlContext {
   /// Drawable size in pixels (differs from the logical size on high-DPI screens).
   int drawableWidth() const;
   int drawableHeight() const;  ///< drawable height in pixels
+  /// The refresh rate of the display the window is on, in Hz (0 when unknown).
+  int refreshRate() const;
   /// Portrait when taller than wide.
   Orientation orientation() const;
   /// True once since the last call when the drawable size changed.
@@ -74,6 +76,9 @@ class Window : public GlContext {
   void* nativeWindow() const { return window_; }
   /// True after a close request.
   bool closeRequested() const { return closeRequested_; }
+  /// What made the window unusable (an X server error, logged when it
+  /// happened), "" while it works; pollEvents returns false from then on.
+  const std::string& failure() const { return failure_; }
   /// Logical size in points.
   WindowSize size() const;
   /// Name of SDL's video driver ("x11", "wayland", …).
@@ -88,6 +93,7 @@ class Window : public GlContext {
   bool fullscreen_ = false;
   bool resized_ = false;
   bool closeRequested_ = false;
+  std::string failure_;
 };
 
 }  // namespace pl::render

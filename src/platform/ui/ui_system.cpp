@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/input/input_service.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/button.h"
@@ -394,6 +395,23 @@ bool UiSystem::dotsUpToDate(const Canvas& canvas) {
   return same;
 }
 
+std::size_t UiSystem::maxDotTextLength(int columns, int rows) {
+  return static_cast<std::size_t>(std::max(columns, 1)) * static_cast<std::size_t>(std::max(rows, 1)) * 4;
+}
+
+const UiSystem::CachedGlyph& UiSystem::coverage(const Font& font, char32_t codepoint, float size) {
+  for (const CachedGlyph& g : glyphCache_)
+    if (g.font == font.id() && g.codepoint == codepoint && g.size == size) return g;
+  // A display changing its fonts or sizes all the time starts over rather than grow.
+  if (glyphCache_.size() >= 1024) glyphCache_.clear();
+  CachedGlyph& g = glyphCache_.emplace_back();
+  g.font = font.id();
+  g.codepoint = codepoint;
+  g.size = size;
+  font.rasterize(codepoint, size, g.metrics, g.cover);
+  return g;
+}
+
 void UiSystem::rasterizeDots(Canvas& canvas) {
   render::DotMatrix& dots = canvas.dots();
   dotNodes_.clear();
@@ -406,10 +424,22 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
   static const DotFontGlyphs dotFont;
   std::vector<StyledRun>& runs = runs_;
   TextLayout& placed = placed_;
+  const std::size_t maxLength = maxDotTextLength(dots.columns(), dots.rows());
   for (const UiNode& n : dotNodes_) {
     if (!n.text || !n.text->isActiveAndEnabled() || n.text->text.empty()) continue;
-    const Text& t = *n.text;
-    t.styledRuns(n.pixelScale, runs);
+    Text& t = *n.text;
+    std::string_view shown = t.text;
+    if (shown.size() > maxLength) {
+      shown = shown.substr(0, maxLength);
+      if (std::none_of(cutLogged_.begin(), cutLogged_.end(), [&](const engine::Ref<Text>& r) { return r.get() == &t; })) {
+        std::erase_if(cutLogged_, [](const engine::Ref<Text>& r) { return !r; });
+        cutLogged_.emplace_back(&t);
+        log::warn("ui: ", t.object().path(), ": a text of ", t.text.size(), " characters is more than the ",
+                  dots.columns(), " × ", dots.rows(), " dot display can show; only the first ", maxLength, " are used");
+      }
+    }
+    parseMarkup(shown, t.color, t.fontSize, t.richText, runs);
+    for (StyledRun& r : runs) r.size *= n.pixelScale;
     const Font* font = t.font.get();
     std::optional<DotGridFontGlyphs> ttf;
     if (font) ttf.emplace(*font);
@@ -432,9 +462,9 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
           for (int x = 0; x < span.width * k; ++x)
             if (render::DotMatrix::glyphDot(c, k, span.first * k + x, y)) light(gx + x, top - y, brightness);
       } else {
-        GlyphMetrics m;
-        font->rasterize(g.codepoint, g.size, m, cover_);
-        const std::vector<std::uint8_t>& cover = cover_;
+        const CachedGlyph& cached = coverage(*font, g.codepoint, g.size);
+        const GlyphMetrics& m = cached.metrics;
+        const std::vector<std::uint8_t>& cover = cached.cover;
         // A dot is lit where the glyph covers a good part of it: LCD dots are on or off.
         for (int y = 0; y < m.height; ++y)
           for (int x = 0; x < m.width; ++x)

@@ -86,8 +86,14 @@ class UiSystem final : public engine::SceneSystem {
   // ---- used by the components ----
   void addCanvas(Canvas& c);
   void removeCanvas(Canvas& c);
-  /// Redraws the dot grid of a dot-matrix canvas from its texts.
+  /// Redraws the dot grid of a dot-matrix canvas from its texts, when what
+  /// it shows changed since the last call (texts, fonts, sizes, colours,
+  /// layout, alpha). Texts longer than the grid could ever show are cut
+  /// (logged once per label).
   void rasterizeDots(Canvas& canvas);
+  /// Longest text a label of a `columns` × `rows` dot grid lays out: four
+  /// characters per dot, room for markup around every character that can show.
+  static std::size_t maxDotTextLength(int columns, int rows);
 
   void animate(float dt) override;
 
@@ -107,7 +113,17 @@ class UiSystem final : public engine::SceneSystem {
   std::vector<engine::Ref<Button>> clicks_;
   std::vector<StyledRun> runs_;      // dot-matrix text scratch
   TextLayout placed_;
-  std::vector<std::uint8_t> cover_;
+  // TrueType glyph coverage, by font, codepoint and size (LCD texts use a few dozen).
+  struct CachedGlyph {
+    std::uint64_t font = 0;
+    char32_t codepoint = 0;
+    float size = 0;
+    GlyphMetrics metrics;
+    std::vector<std::uint8_t> cover;
+  };
+  std::vector<CachedGlyph> glyphCache_;
+  std::vector<engine::Ref<Text>> cutLogged_;  // labels whose cut was logged
+  const CachedGlyph& coverage(const Font& font, char32_t codepoint, float size);
   // What each dot-matrix canvas was last drawn from: a canvas whose labels,
   // places and styles are all unchanged keeps its dots (glyph rasterizing is
   // the costly part of a frame otherwise).

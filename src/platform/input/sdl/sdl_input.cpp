@@ -188,6 +188,15 @@ Vec2 SdlInput::windowToPixels(float x, float y) const {
   return {x * scaleX, static_cast<float>(input_.screenHeight()) - y * scaleY};
 }
 
+void SdlInput::setFrameStart(std::uint32_t ticks) { frameStart_ = ticks; }
+
+void SdlInput::emit(std::uint32_t timestamp, InputEvent event) {
+  // SDL stamps events in milliseconds since it started; the input wants
+  // seconds since the frame began (events of before then count at its start).
+  event.at = timestamp > frameStart_ ? static_cast<float>(timestamp - frameStart_) / 1000.0f : 0.0f;
+  input_.apply(event);
+}
+
 bool SdlInput::handle(const SDL_Event& e) {
   bool ok = false;
   switch (e.type) {
@@ -196,7 +205,7 @@ bool SdlInput::handle(const SDL_Event& e) {
       if (e.key.repeat) return true;
       const Key k = keyFromSdl(e.key.keysym.sym);
       if (k == Key::None) return true;
-      input_.apply(e.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+      emit(e.common.timestamp, e.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED: {
@@ -227,21 +236,21 @@ bool SdlInput::handle(const SDL_Event& e) {
       }
       c = nullptr;
       instance_[static_cast<std::size_t>(slot)] = -1;
-      input_.apply(InputEvent::padRemoved(slot));
+      emit(e.common.timestamp, InputEvent::padRemoved(slot));
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const PadButton b = padButtonFromSdl(e.cbutton.button, ok);
       const int slot = slotFor(e.cbutton.which);
-      if (ok && slot >= 0) input_.apply(InputEvent::padButton(slot, b, e.type == SDL_CONTROLLERBUTTONDOWN));
+      if (ok && slot >= 0) emit(e.common.timestamp, InputEvent::padButton(slot, b, e.type == SDL_CONTROLLERBUTTONDOWN));
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
       const PadAxis a = padAxisFromSdl(e.caxis.axis, ok);
       const int slot = slotFor(e.caxis.which);
       if (ok && slot >= 0)
-        input_.apply(InputEvent::padAxis(slot, a, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f)));
+        emit(e.common.timestamp, InputEvent::padAxis(slot, a, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f)));
       return true;
     }
     case SDL_FINGERDOWN:
@@ -255,7 +264,7 @@ bool SdlInput::handle(const SDL_Event& e) {
       const auto type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
                         : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
                                                  : InputEvent::Type::TouchMove;
-      input_.apply(InputEvent::touch(type, finger, p));
+      emit(e.common.timestamp, InputEvent::touch(type, finger, p));
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -263,13 +272,13 @@ bool SdlInput::handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;  // SDL's copy of a finger event
       const MouseButton b = mouseFromSdl(e.button.button, ok);
       if (ok)
-        input_.apply(InputEvent::mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
+        emit(e.common.timestamp, InputEvent::mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
                                              windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
       return true;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      input_.apply(InputEvent::mouseMove(windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+      emit(e.common.timestamp, InputEvent::mouseMove(windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
       return true;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -277,7 +286,7 @@ bool SdlInput::handle(const SDL_Event& e) {
         return true;
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        input_.apply(InputEvent::focusLost());
+        emit(e.common.timestamp, InputEvent::focusLost());
         return true;
       }
       return false;

@@ -26,8 +26,11 @@ class SdlInput {
   /// controllers (later ones open as they are plugged in), and decides whether the mouse stands in for
   /// a finger (only when SDL reports no touch device). Call once, in the first frame.
   void start();
-  /// Applies one SDL event; true when it was an input event.
+  /// Applies one SDL event; true when it was an input event. Its time in the
+  /// frame comes from the event's timestamp and setFrameStart.
   bool handle(const SDL_Event& event);
+  /// SDL's clock (SDL_GetTicks, ms) when the frame whose events come next began.
+  void setFrameStart(std::uint32_t ticks);
   /// The controller slot of an SDL joystick instance id, -1 when it is not tracked.
   int slotOf(std::int32_t instanceId) const;
   /// Controllers open now.
@@ -37,12 +40,14 @@ class SdlInput {
   int slotFor(std::int32_t instanceId);
   void reportScreen(int fallbackW, int fallbackH);
   Vec2 windowToPixels(float x, float y) const;
+  void emit(std::uint32_t timestamp, InputEvent event);
 
   Input& input_;
   SDL_Window* window_;
   std::array<std::int32_t, kMaxPads> instance_{};
   std::array<_SDL_GameController*, kMaxPads> controllers_{};
   bool startedControllers_ = false;  // start() initialised SDL's game-controller part
+  std::uint32_t frameStart_ = 0;
 };
 
 /// The engine key of an SDL key code (SDL_Keycode), Key::None when it has no engine name.

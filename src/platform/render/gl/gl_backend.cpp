@@ -136,6 +136,9 @@ class GlBackend final : public RenderBackend {
   void resize(int width, int height) override;
   int width() const override { return width_; }
   int height() const override { return height_; }
+  void setFrameQuality(const FrameQuality& quality) override;
+  bool keepsTextures() const override { return true; }
+  FrameQuality frameQuality() const override { return {scale_, sharpen_, maxLights_, bloomOn_, shadowsOn_}; }
   void render(const RenderList& list) override;
   bool readPixels(Image& out) override;
   FrameStats stats() const override { return stats_; }
@@ -149,7 +152,9 @@ class GlBackend final : public RenderBackend {
   };
 
   void applySoftwareDefaults();
-  void createTargets();
+  /// Makes the frame's render targets; false (logged) when GL cannot.
+  bool createTargets();
+  bool targetsComplete();
   void destroyTargets();
   GLuint textureHandle(TextureId id, GLuint fallback) const;
   void selectLights(const RenderList& list);
@@ -167,6 +172,12 @@ class GlBackend final : public RenderBackend {
   GlContext& context_;
   GlOptions options_;
   int width_ = 0, height_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;  // the 3D scene's targets: the frame at scale_
+  float scale_ = 1;
+  bool sharpen_ = true;
+  int maxLights_ = 0;  // lights per mesh when lowered by the frame quality
+  bool bloomOn_ = true, shadowsOn_ = true;
+  int maxFrame_ = 16384;  // largest frame side GL draws
   int samples_ = 1;
   FrameStats stats_;
 
@@ -177,6 +188,12 @@ class GlBackend final : public RenderBackend {
   GLint dotViewProj_ = -1, dotTex_ = -1, dotGrid_ = -1, dotOn_ = -1, dotOff_ = -1, dotBack_ = -1, dotRadius_ = -1;
   GLint downSrc_ = -1, downTexel_ = -1, downThreshold_ = -1, upSrc_ = -1, upTexel_ = -1, upScale_ = -1;
   GLint compScene_ = -1, compBloom_ = -1, compBloomIntensity_ = -1, compExposure_ = -1;
+  GLuint upscaleProgram_ = 0, depthProgram_ = 0;
+  GLint depthModel_ = -1, depthViewProj_ = -1;
+  void depthPrepass(const RenderList& list, const Mat4& viewProj);
+  GLint upscaleSrc_ = -1, upscaleTexel_ = -1, upscaleSharpen_ = -1;
+  RenderTarget ldrScene_;  // the tone-mapped scene at its own size, when smaller than the frame
+  bool scaled() const { return sceneWidth_ != width_ || sceneHeight_ != height_; }
 
   std::vector<GpuMesh> meshes_;        // id − 1
   std::vector<uint32_t> freeMeshes_;
@@ -186,9 +203,15 @@ class GlBackend final : public RenderBackend {
 
   RenderTarget scene_;     // multisampled HDR colour + depth
   RenderTarget resolved_;  // single-sample HDR colour
-  RenderTarget ldr_;       // tone-mapped 8-bit colour
+  RenderTarget ldr_;       // tone-mapped 8-bit colour (offscreen; a window's picture goes to its own buffer)
+  // The framebuffer the finished picture goes to: the window's, or ldr_.
+  GLuint pictureFbo() const { return context_.hasWindow() ? 0 : ldr_.fbo; }
   std::vector<RenderTarget> bloom_;
   GLuint shadowTex_ = 0, shadowFbo_ = 0;
+  GLuint passQueries_[6] = {0, 0, 0, 0, 0, 0};  // GlOptions::timePasses
+  int timedPass_ = -1;
+  void beginPass(int pass);
+  void endPasses();
   GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0;
   size_t dynCapacity_ = 0;
   GLuint dotTexture_ = 0;
@@ -222,7 +245,8 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynVao_);
   glDeleteBuffers(1, &dynVbo_);
-  for (GLuint p : {litProgram_, shadowProgram_, colorProgram_, dotProgram_, downProgram_, upProgram_, compositeProgram_})
+  for (GLuint p : {litProgram_, shadowProgram_, colorProgram_, dotProgram_, downProgram_, upProgram_, compositeProgram_,
+                   upscaleProgram_, depthProgram_})
     glDeleteProgram(p);
 }
 
@@ -263,8 +287,10 @@ bool GlBackend::init(int width, int height) {
   downProgram_ = linkProgram(gl::kFullscreenVertex, gl::kDownsampleFragment, "downsample");
   upProgram_ = linkProgram(gl::kFullscreenVertex, gl::kUpsampleFragment, "upsample");
   compositeProgram_ = linkProgram(gl::kFullscreenVertex, gl::kCompositeFragment, "composite");
+  upscaleProgram_ = linkProgram(gl::kFullscreenVertex, gl::kUpscaleFragment, "upscale");
+  depthProgram_ = linkProgram(gl::kDepthVertex, gl::kShadowFragment, "depth");
   if (!litProgram_ || !shadowProgram_ || !colorProgram_ || !dotProgram_ || !downProgram_ || !upProgram_ ||
-      !compositeProgram_)
+      !compositeProgram_ || !upscaleProgram_ || !depthProgram_)
     return false;
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   GLuint p = litProgram_;
@@ -295,6 +321,11 @@ bool GlBackend::init(int width, int height) {
   compBloom_ = u(compositeProgram_, "uBloom");
   compBloomIntensity_ = u(compositeProgram_, "uBloomIntensity");
   compExposure_ = u(compositeProgram_, "uExposure");
+  depthModel_ = u(depthProgram_, "uModel");
+  depthViewProj_ = u(depthProgram_, "uViewProj");
+  upscaleSrc_ = u(upscaleProgram_, "uSrc");
+  upscaleTexel_ = u(upscaleProgram_, "uTexel");
+  upscaleSharpen_ = u(upscaleProgram_, "uSharpen");
 
   // Built-in textures: white, a soft round spot (particles) and a ribbon
   // profile that fades towards both edges (trails).
@@ -330,7 +361,9 @@ bool GlBackend::init(int width, int height) {
   int sm = std::max(64, options_.shadowMapSize);
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, sm, sm, kMaxShadows, 0, GL_DEPTH_COMPONENT,
+  // One layer per shadow map in use (software GL: one), not all four.
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, sm, sm, std::clamp(options_.maxShadowMaps, 1, kMaxShadows), 0,
+               GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -358,15 +391,56 @@ bool GlBackend::init(int width, int height) {
   samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
   lights_.reserve(kMaxLights);
   verts_.reserve(4096);
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
-  createTargets();
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    pl::log::error("render: offscreen framebuffer incomplete (status ", status, ")");
+  GLint maxTexture = 0, maxRenderbuffer = 0, maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  maxFrame_ = std::max(1, std::min({static_cast<int>(maxTexture), static_cast<int>(maxRenderbuffer),
+                                    static_cast<int>(maxViewport[0]), static_cast<int>(maxViewport[1])}));
+  if (width > maxFrame_ || height > maxFrame_) {
+    pl::log::error("render: a frame of ", width, " x ", height, " pixels is more than this GL can draw (at most ",
+                   maxFrame_, " x ", maxFrame_, "); choose a smaller --windowed size");
     return false;
   }
-  return true;
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  scale_ = std::clamp(std::isfinite(options_.renderScale) ? options_.renderScale : 1.0f, 0.25f, 1.0f);
+  return createTargets();
+}
+
+namespace {
+const char* framebufferStatusName(GLenum status) {
+  switch (status) {
+    case GL_FRAMEBUFFER_UNDEFINED: return "no framebuffer";
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "an attachment could not be made";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "no image attached";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "this combination of formats is not supported by the driver";
+    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "the sample counts differ";
+    default: return "incomplete";
+  }
+}
+}  // namespace
+
+bool GlBackend::targetsComplete() {
+  const GLenum error = glGetError();
+  GLenum status = GL_FRAMEBUFFER_COMPLETE;
+  for (GLuint fbo : {scene_.fbo, resolved_.fbo, pictureFbo()}) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (status == GL_FRAMEBUFFER_COMPLETE) status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  if (status == GL_FRAMEBUFFER_COMPLETE && error == GL_NO_ERROR) return true;
+  const double megabytes = static_cast<double>(width_) * height_ * (samples_ * 12.0 + 12.0) / (1 << 20);
+  if (error == GL_OUT_OF_MEMORY) {
+    pl::log::error("render: not enough graphics memory for the ", width_, " x ", height_, " frame (about ",
+                   static_cast<int>(megabytes), " MB); choose a smaller --windowed size");
+  } else {
+    pl::log::error("render: the offscreen frame of ", width_, " x ", height_, " pixels cannot be made: ",
+                   status != GL_FRAMEBUFFER_COMPLETE ? framebufferStatusName(status) : "the driver refused it",
+                   " (GL status 0x", std::hex, status != GL_FRAMEBUFFER_COMPLETE ? status : error, std::dec,
+                   "); a smaller --windowed size may work");
+  }
+  return false;
 }
 
 void GlBackend::applySoftwareDefaults() {
@@ -385,18 +459,24 @@ void GlBackend::applySoftwareDefaults() {
   options_.softShadows = options_.softShadows && q.softShadows;
   options_.maxLightsPerDraw = std::min(options_.maxLightsPerDraw, q.maxLightsPerDraw);
   options_.bloomDownscale = std::max(options_.bloomDownscale, q.bloomDownscale);
+  options_.depthPrepass = options_.depthPrepass || q.depthPrepass;
   pl::log::info("render: software GL (", renderer, "): MSAA ", options_.samples, "x, ", options_.maxShadowMaps,
                 " shadow map(s), ", options_.maxLightsPerDraw, " lights per mesh, glow at 1/",
                 options_.bloomDownscale, " size");
 }
 
-void GlBackend::createTargets() {
+namespace {
+constexpr GLenum kHdrFormat = GL_R11F_G11F_B10F;
+}  // namespace
+
+bool GlBackend::createTargets() {
   auto colorTexture = [](RenderTarget& t, int w, int h, GLenum fmt) {
     t.width = w;
     t.height = h;
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, GL_RGBA, fmt == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
+    const GLenum format = fmt == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, format, fmt == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -405,45 +485,52 @@ void GlBackend::createTargets() {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   };
-  colorTexture(resolved_, width_, height_, GL_RGBA16F);
+  sceneWidth_ = std::max(1, static_cast<int>(std::lround(width_ * scale_)));
+  sceneHeight_ = std::max(1, static_cast<int>(std::lround(height_ * scale_)));
+  // Linear HDR colour needs no alpha: 11/11/10-bit floats take half the
+  // memory (and bandwidth) of 16-bit RGBA.
+  colorTexture(resolved_, sceneWidth_, sceneHeight_, kHdrFormat);
   // The scene target: multisampled renderbuffers resolved into `resolved_`,
   // or, without MSAA, `resolved_` itself (no resolve copy).
-  scene_.width = width_;
-  scene_.height = height_;
+  scene_.width = sceneWidth_;
+  scene_.height = sceneHeight_;
   glGenFramebuffers(1, &scene_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   if (samples_ > 1) {
     glGenRenderbuffers(1, &scene_.color);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, kHdrFormat, sceneWidth_, sceneHeight_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
   } else {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_.color, 0);
   }
   glGenRenderbuffers(1, &scene_.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, sceneWidth_,
+                                   sceneHeight_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
 
-  colorTexture(ldr_, width_, height_, GL_RGBA8);
+  if (!context_.hasWindow()) colorTexture(ldr_, width_, height_, GL_RGBA8);
+  if (scaled()) colorTexture(ldrScene_, sceneWidth_, sceneHeight_, GL_RGBA8);
   bloom_.clear();
   const int down = std::clamp(options_.bloomDownscale, 2, 8);
-  int w = width_ / down, h = height_ / down;
+  int w = sceneWidth_ / down, h = sceneHeight_ / down;
   for (int i = 0; i < 5 && w >= 4 && h >= 4; ++i) {
     RenderTarget t;
-    colorTexture(t, w, h, GL_RGBA16F);
+    colorTexture(t, w, h, kHdrFormat);
     bloom_.push_back(t);
     w /= 2;
     h /= 2;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  return targetsComplete();
 }
 
 void GlBackend::destroyTargets() {
   glDeleteFramebuffers(1, &scene_.fbo);
   glDeleteRenderbuffers(1, &scene_.color);
   glDeleteRenderbuffers(1, &scene_.depth);
-  for (RenderTarget* t : {&resolved_, &ldr_}) {
+  for (RenderTarget* t : {&resolved_, &ldr_, &ldrScene_}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
   }
@@ -452,17 +539,44 @@ void GlBackend::destroyTargets() {
     glDeleteTextures(1, &t.color);
   }
   bloom_.clear();
-  scene_ = resolved_ = ldr_ = {};
+  scene_ = resolved_ = ldr_ = ldrScene_ = {};
 }
 
 void GlBackend::resize(int w, int h) {
-  w = std::max(1, w);
-  h = std::max(1, h);
+  // A window larger than GL can draw gets the largest frame, stretched.
+  if (w > maxFrame_ || h > maxFrame_)
+    pl::log::warn("render: the window's ", w, " x ", h, " pixels are more than this GL can draw; drawing at most ",
+                  maxFrame_, " x ", maxFrame_);
+  w = std::clamp(w, 1, maxFrame_);
+  h = std::clamp(h, 1, maxFrame_);
   if (w == width_ && h == height_) return;
   context_.makeCurrent();
   destroyTargets();
+  const int oldWidth = width_, oldHeight = height_;
   width_ = w;
   height_ = h;
+  if (createTargets()) return;
+  // Keep drawing at the old size rather than into a broken frame.
+  destroyTargets();
+  width_ = oldWidth;
+  height_ = oldHeight;
+  createTargets();
+}
+
+void GlBackend::setFrameQuality(const FrameQuality& q) {
+  sharpen_ = q.sharpen;
+  maxLights_ = std::max(0, q.maxLights);
+  bloomOn_ = q.bloom;
+  shadowsOn_ = q.shadows;
+  const float scale = std::clamp(std::isfinite(q.scale) ? q.scale : 1.0f, 0.25f, 1.0f);
+  if (scale == scale_) return;
+  context_.makeCurrent();
+  destroyTargets();
+  const float old = scale_;
+  scale_ = scale;
+  if (createTargets()) return;
+  destroyTargets();
+  scale_ = old;
   createTargets();
 }
 
@@ -568,7 +682,8 @@ void GlBackend::selectLights(const RenderList& list) {
     if (lights_.size() >= static_cast<size_t>(kMaxLights)) break;
     const LightSource& l = list.lights[static_cast<size_t>(i)];
     int slot = -1;
-    if (l.castShadows && l.type != LightType::Point && shadowCount_ < std::min(options_.maxShadowMaps, kMaxShadows))
+    if (shadowsOn_ && l.castShadows && l.type != LightType::Point &&
+        shadowCount_ < std::min(options_.maxShadowMaps, kMaxShadows))
       slot = shadowCount_++;
     shadowSlot_[lights_.size()] = slot;
     lights_.push_back(&l);
@@ -651,14 +766,41 @@ void GlBackend::renderShadows(const RenderList& list) {
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
 }
 
+// With timePasses, each pass of the frame runs inside a GL time query.
+void GlBackend::beginPass(int pass) {
+  if (!options_.timePasses) return;
+  if (!passQueries_[0]) glGenQueries(6, passQueries_);
+  // A software rasteriser draws when its queue is flushed: finish each pass
+  // inside its own query.
+  if (timedPass_ >= 0) {
+    glFinish();
+    glEndQuery(GL_TIME_ELAPSED);
+  }
+  glBeginQuery(GL_TIME_ELAPSED, passQueries_[pass]);
+  timedPass_ = pass;
+}
+
+void GlBackend::endPasses() {
+  if (timedPass_ < 0) return;
+  glFinish();
+  glEndQuery(GL_TIME_ELAPSED);
+  for (int i = 0; i <= timedPass_; ++i) {
+    GLuint64 ns = 0;
+    glGetQueryObjectui64v(passQueries_[i], GL_QUERY_RESULT, &ns);
+    stats_.passMs[i] = static_cast<float>(static_cast<double>(ns) / 1e6);
+  }
+  timedPass_ = -1;
+}
+
 void GlBackend::render(const RenderList& list) {
   context_.makeCurrent();
   stats_ = {};
   selectLights(list);
+  beginPass(0);
   renderShadows(list);
 
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -672,20 +814,19 @@ void GlBackend::render(const RenderList& list) {
   if (samples_ > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   }
+  beginPass(4);
   postProcess(list.environment);
+  beginPass(5);
   drawOverlay(list);
 
-  if (context_.hasWindow()) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
+  endPasses();
 }
 
 void GlBackend::renderCamera(const RenderList& list, const CameraView& cam) {
-  Rect r = cam.pixelRect(width_, height_);
+  Rect r = cam.pixelRect(sceneWidth_, sceneHeight_);
   GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
   GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
   if (w <= 0 || h <= 0) return;
@@ -699,9 +840,12 @@ void GlBackend::renderCamera(const RenderList& list, const CameraView& cam) {
   } else if (cam.clear == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const Mat4 viewProj = cam.viewProjection(width_, height_);
+  const Mat4 viewProj = cam.viewProjection(sceneWidth_, sceneHeight_);
+  beginPass(1);
   drawOpaque(list, cam, viewProj, cam.position);
+  beginPass(2);
   drawDotDisplays(list, cam, viewProj);
+  beginPass(3);
   drawTransparent(list, cam, viewProj, cam.position);
 }
 
@@ -774,6 +918,10 @@ void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const 
     const bool ba = blended(a.second), bb = blended(b.second);
     return ba != bb ? bb : a < b;
   });
+  if (options_.depthPrepass) {
+    depthPrepass(list, viewProj);
+    glUseProgram(litProgram_);
+  }
   static const Material kDefault;
   GLuint boundTex = 0;
   int boundCull = -1;
@@ -801,7 +949,8 @@ void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const 
     }
     std::sort(cand.begin(), cand.begin() + nc);
     std::array<GLint, kMaxDrawLights> idx{};
-    int count = std::min(nc, std::clamp(options_.maxLightsPerDraw, 0, kMaxDrawLights));
+    const int limit = maxLights_ > 0 ? std::min(maxLights_, options_.maxLightsPerDraw) : options_.maxLightsPerDraw;
+    int count = std::min(nc, std::clamp(limit, 0, kMaxDrawLights));
     for (int k = 0; k < count; ++k) idx[static_cast<size_t>(k)] = cand[static_cast<size_t>(k)].second;
     glUniform1i(lit_.drawLightCount, count);
     if (count > 0) glUniform1iv(lit_.drawLights, count, idx.data());
@@ -818,7 +967,7 @@ void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const 
     glUniform1f(lit_.metallic, mat.metallic);
     glUniform1f(lit_.roughness, mat.roughness);
     glUniform1f(lit_.reflection, mat.reflection);
-    glUniform1f(lit_.receiveShadows, d.receiveShadows ? 1.0f : 0.0f);
+    glUniform1f(lit_.receiveShadows, d.receiveShadows && shadowCount_ > 0 ? 1.0f : 0.0f);
     GLuint tex = textureHandle(mat.baseTexture, whiteTex_);
     if (tex != boundTex) {
       glBindTexture(GL_TEXTURE_2D, tex);
@@ -848,11 +997,42 @@ void GlBackend::drawOpaque(const RenderList& list, const CameraView& cam, const 
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
+    stats_.triangles += static_cast<uint32_t>(m.indexCount / 3);
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glEnable(GL_CULL_FACE);
+}
+
+// Depths of the opaque items (order_, front to back) without colour; the lit
+// pass then meets each covered pixel's nearest surface first and last.
+void GlBackend::depthPrepass(const RenderList& list, const Mat4& viewProj) {
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.data());
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  int boundCull = -1;
+  for (const auto& [key, i] : order_) {
+    const DrawItem& d = list.draws[i];
+    if (d.material && d.material->blend != BlendMode::Opaque) break;  // the blended ones come last
+    const GpuMesh& m = meshes_[d.mesh.value - 1];
+    const bool mirrored = dot(cross(axisOf(d.world, 0), axisOf(d.world, 1)), axisOf(d.world, 2)) < 0;
+    const int cull = d.material && d.material->doubleSided ? 0 : (mirrored ? 2 : 1);
+    if (cull != boundCull) {
+      if (cull == 0) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
+      glFrontFace(cull == 2 ? GL_CCW : GL_CW);
+      boundCull = cull;
+    }
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, d.world.data());
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void GlBackend::pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Rect uv) {
@@ -1033,12 +1213,12 @@ void GlBackend::postProcess(const Environment& env) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
-  const bool bloom = options_.bloom && env.bloomIntensity > 0 && !bloom_.empty();
+  const bool bloom = options_.bloom && bloomOn_ && env.bloomIntensity > 0 && !bloom_.empty();
   if (bloom) {
     glUseProgram(downProgram_);
     glUniform1i(downSrc_, 0);
     GLuint src = resolved_.color;
-    int sw = width_, sh = height_;
+    int sw = sceneWidth_, sh = sceneHeight_;
     for (size_t i = 0; i < bloom_.size(); ++i) {
       glBindFramebuffer(GL_FRAMEBUFFER, bloom_[i].fbo);
       glViewport(0, 0, bloom_[i].width, bloom_[i].height);
@@ -1065,8 +1245,9 @@ void GlBackend::postProcess(const Environment& env) {
     }
     glDisable(GL_BLEND);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, ldr_.fbo);
-  glViewport(0, 0, width_, height_);
+  // Tone mapping goes straight to the picture, unless the scene is scaled up after it.
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled() ? ldrScene_.fbo : pictureFbo());
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glUseProgram(compositeProgram_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, bloom ? bloom_[0].color : whiteTex_);
@@ -1079,6 +1260,22 @@ void GlBackend::postProcess(const Environment& env) {
   glUniform1f(compBloomIntensity_, bloom ? env.bloomIntensity / static_cast<float>(bloom_.size()) : 0.0f);
   glUniform1f(compExposure_, env.exposure);
   drawFullscreen();
+  if (scaled() && !sharpen_) {
+    // Plain bilinear: the cheapest way up, for the lowest qualities.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ldrScene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo());
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  } else if (scaled()) {
+    // The picture at the scene's size goes up to the frame's, sharpened.
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo());
+    glViewport(0, 0, width_, height_);
+    glUseProgram(upscaleProgram_);
+    glBindTexture(GL_TEXTURE_2D, ldrScene_.color);
+    glUniform1i(upscaleSrc_, 0);
+    glUniform2f(upscaleTexel_, 1.0f / static_cast<float>(sceneWidth_), 1.0f / static_cast<float>(sceneHeight_));
+    glUniform1f(upscaleSharpen_, std::min(0.5f, 1.2f * (1 - scale_)));
+    drawFullscreen();
+  }
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -1086,7 +1283,7 @@ void GlBackend::postProcess(const Environment& env) {
 // colours are display colours and it takes no part in bloom.
 void GlBackend::drawOverlay(const RenderList& list) {
   if (list.overlay.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, ldr_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo());
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -1131,8 +1328,9 @@ bool GlBackend::readPixels(Image& out) {
   out.width = width_;
   out.height = height_;
   out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_.fbo);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  // A window's picture is in its back buffer until the swap.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo());
+  glReadBuffer(context_.hasWindow() ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
   // GL rows start at the bottom; images start at the top.

@@ -13,6 +13,7 @@ uniform vec4 uUvST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+invariant gl_Position;  // the depth pre-pass computes the same depths
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -168,6 +169,19 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The depth pre-pass: the lit vertex shader's position, nothing else, so
+// that the lit pass shades each visible pixel once.
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
 // Sprites, trails and particles: world-space vertices with colour and UV.
 const char* const kColorVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -225,6 +239,11 @@ void main() {
   float d = length(f);
   float aa = max(fwidth(d), 1e-3);
   float dotMask = 1.0 - smoothstep(uRadius - aa, uRadius + aa, d);
+  // Dots about a pixel small or smaller (a far panel, a scene drawn smaller
+  // than the window) would beat against the pixel grid: they fade to the
+  // share of the cell they cover.
+  float cellsPerPixel = max(fwidth(cell.x), fwidth(cell.y));
+  dotMask = mix(dotMask, 3.14159 * uRadius * uRadius, smoothstep(0.45, 0.9, cellsPerPixel));
   vec3 lit = mix(uOff, uOn, b);
   vec3 c = mix(uBack, lit, dotMask) + uOn * b * 0.08 * exp(-d * d * 10.0);
   fragColor = vec4(c, 1.0);
@@ -302,6 +321,23 @@ void main() {
   c = pow(c, vec3(1.0 / 2.2));
   float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
   fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+
+// The finished picture of a scene drawn smaller than the frame, scaled up:
+// bilinear, then sharpened against its four neighbours (an unsharp mask) so
+// that edges stay crisp.
+const char* const kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSrc;
+uniform vec2 uTexel;
+uniform float uSharpen;
+void main() {
+  vec3 c = texture(uSrc, vUv).rgb;
+  vec3 around = texture(uSrc, vUv + vec2(uTexel.x, 0.0)).rgb + texture(uSrc, vUv - vec2(uTexel.x, 0.0)).rgb +
+                texture(uSrc, vUv + vec2(0.0, uTexel.y)).rgb + texture(uSrc, vUv - vec2(0.0, uTexel.y)).rgb;
+  fragColor = vec4(clamp(c + (c - around * 0.25) * uSharpen, 0.0, 1.0), 1.0);
 }
 )";
 

@@ -11,6 +11,7 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+extern const char* const kDepthVertex;
 extern const char* const kColorVertex;
 extern const char* const kColorFragment;
 extern const char* const kDotVertex;
@@ -19,5 +20,6 @@ extern const char* const kFullscreenVertex;
 extern const char* const kDownsampleFragment;
 extern const char* const kUpsampleFragment;
 extern const char* const kCompositeFragment;
+extern const char* const kUpscaleFragment;
 
 }  // namespace pl::render::gl
