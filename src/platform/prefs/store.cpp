@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/prefs/atomic_write.h"
 #include "platform/prefs/file_system.h"
 
 namespace pl::prefs {
@@ -288,40 +289,15 @@ bool Store::flush() {
 }
 
 bool Store::writeFile() {
-  const std::string dir = std::filesystem::path(path_).parent_path().string();
-  const std::string tmp = path_ + ".tmp";
-  const std::string text = serialize(values_);
-  // One log line per run of failures, not one per frame.
-  auto fail = [&](const char* step) {
-    if (!failing_) {
-      pl::log::error("prefs: could not save ", path_, " (", step, ": ", fs_->lastError(),
-                     "); the old file is kept and the change stays in memory.");
-    }
-    failing_ = true;
-    return false;
-  };
-
-  if (!dir.empty() && !fs_->createDirectories(dir)) return fail("creating the folder");
-  const int handle = fs_->openForWrite(tmp);
-  if (handle < 0) return fail("creating the temporary file");
-  const char* step = nullptr;
-  if (!fs_->write(handle, text)) {
-    step = "writing the temporary file";
-  } else if (!fs_->sync(handle)) {
-    step = "syncing the temporary file";
-  }
-  const bool closed = fs_->close(handle);
-  if (!step && !closed) step = "closing the temporary file";
-  if (!step && !fs_->rename(tmp, path_)) step = "replacing the file";
-  if (step) {
-    fail(step);
-    fs_->remove(tmp);
-    return false;
-  }
-  // The new file is in place; until the folder is synced a power loss may
-  // still bring back the old one, so stay dirty and try again next time.
-  if (!fs_->syncDirectory(dir.empty() ? "." : dir)) return fail("syncing the folder");
-  return true;
+  std::string error;
+  if (writeFileAtomically(path_, serialize(values_), error, fs_)) return true;
+  // One log line per run of failures, not one per frame. A failed folder sync
+  // leaves the new file in place, but until the folder is synced a power loss
+  // may still bring back the old one, so the store stays dirty and tries again.
+  if (!failing_)
+    pl::log::error("prefs: could not save ", path_, " (", error, "); the old file is kept and the change stays in memory.");
+  failing_ = true;
+  return false;
 }
 
 }  // namespace pl::prefs
