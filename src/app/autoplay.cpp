@@ -70,8 +70,8 @@ Key keyOf(const Manager_Input_Setting* bindings, Control c) {
 
 Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed) : engine_(engine), rng_(seed * 2654435761u + 0x9e3779b97f4a7c15ull) {}
 
-void Autoplayer::attach() {
-  pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
+std::size_t Autoplayer::attach() {
+  return pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
 }
 
 float Autoplayer::random01() {

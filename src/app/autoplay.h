@@ -63,8 +63,9 @@ class Autoplayer {
  public:
   /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and reaction times.
   Autoplayer(pl::engine::Engine& engine, std::uint64_t seed);
-  /// Adds the player as an event source of the engine's input service (call once, before running).
-  void attach();
+  /// Adds the player as an event source of the engine's input service (call
+  /// once, before running); returns the source's number there.
+  std::size_t attach();
   /// The statistics so far.
   const AutoplayStats& stats() const { return stats_; }
   /// The summary as printed after a headless run (several lines).

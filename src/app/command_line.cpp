@@ -88,6 +88,14 @@ int convert(const Texts& t, Options& opt) {
   if (!t.windowed.empty() && !readSize(t.windowed, opt.width, opt.height))
     return fault("--windowed: expected WIDTHxHEIGHT, e.g. 1280x720 (64 to 16384 each), got '" + t.windowed + "'");
   if (!opt.scene.empty() && !opt.sceneFile.empty()) return fault("--table and --scene-file: give one of them, not both");
+  const std::string& played = !opt.replay.empty() ? opt.replay : opt.resume;
+  if (!opt.replay.empty() && !opt.resume.empty()) return fault("--replay and --resume: give one of them, not both");
+  if (!played.empty() && (!opt.scene.empty() || !opt.sceneFile.empty()))
+    return fault(std::string(opt.replay.empty() ? "--resume" : "--replay") +
+                 " plays the table the recording names; leave out --table and --scene-file");
+  if (!opt.replay.empty() && !opt.record.empty())
+    return fault("--replay and --record: a replay is already a recording; leave out --record");
+  if (!opt.replay.empty() && opt.autoplay) return fault("--replay and --autoplay: a replay plays the recorded input only");
   return 0;
 }
 
@@ -165,6 +173,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--portrait", opt.portrait, "a portrait-shaped window (540x960 unless --windowed)");
   app.add_option("--screenshot", opt.screenshot, "render offscreen and write this PNG, then exit")->type_name("FILE");
   app.add_option("--at", texts.at, "scene seconds at which --screenshot is taken (default 1)")->type_name("S");
+  app.add_option("--record", opt.record,
+                 "write a recording of the run (seed, frame times, input) to FILE; a window keeps its games "
+                 "beside the preferences without it")
+      ->type_name("FILE");
+  app.add_option("--replay", opt.replay,
+                 "play a recording in the window (space pauses, - and + change the speed, 1-9 jump to a ball); "
+                 "with --headless, check that it gives the recorded score and counts (exit 1 if not)")
+      ->type_name("FILE");
+  app.add_option("--resume", opt.resume, "continue the game recorded in FILE (played again at full speed first)")
+      ->type_name("FILE");
   auto* validate = app.add_subcommand(
       "validate", "check scene files and print every fault; with no file, the build list and each of its scenes");
   validate->add_option("files", opt.validateFiles, "scene files, or a build list (build.json)")->type_name("FILE");

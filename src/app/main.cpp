@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   if (opt.validate) return pinlight::validateFiles(opt.assets, opt.validateFiles);
   if (!opt.screenshot.empty()) return pinlight::runScreenshot(opt);
   if (opt.headless) return pinlight::runHeadless(opt);
+  if (!opt.replay.empty()) return pinlight::runReplayWindow(opt);
   return pinlight::runWindow(opt);
 }

@@ -24,6 +24,9 @@ struct Options {
   std::string screenshot;           ///< PNG to write, empty for none
   double screenshotAt = 1;          ///< scene seconds at which the screenshot is taken
   std::string prefs;                ///< preferences file; empty: the user's file in a window, none otherwise
+  std::string record;               ///< --record: write the run's recording to this file
+  std::string replay;               ///< --replay: play this recording (window) or check it (headless)
+  std::string resume;               ///< --resume: continue the game recorded in this file
 };
 
 /// Seconds a headless run simulates when --seconds is not given.

@@ -15,6 +15,11 @@ int runHeadless(const Options& options);
 int runWindow(const Options& options);
 /// Renders offscreen with the fixed frame time until the requested time and writes the PNG.
 int runScreenshot(const Options& options);
+/// --headless --replay: plays the recording with null backends and checks it
+/// reproduces every checkpoint, the final score and counts; 1 when not.
+int runReplayCheck(const Options& options);
+/// --replay in a window: plays the recording with pause, speeds and ball jumps.
+int runReplayWindow(const Options& options);
 
 /// When the process started (the clock of start-up measurements).
 std::chrono::steady_clock::time_point processStart();
@@ -28,7 +33,8 @@ bool startScene(pl::engine::Engine& engine, const Options& options);
 /// Gives `engine` its preferences: the --prefs file, else the user's file when
 /// `userFile` (window runs), else a store in memory that touches no file.
 void attachPrefs(pl::engine::Engine& engine, const Options& options, bool userFile);
-/// Keeps the input's screen size equal to the renderer's frame size (every frame).
-void followFrameSize(pl::engine::Engine& engine);
+/// Keeps the input's screen size equal to the renderer's frame size (every
+/// frame); returns the number of that source in the input service.
+std::size_t followFrameSize(pl::engine::Engine& engine);
 
 }  // namespace pinlight
