@@ -21,6 +21,8 @@
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/ui_system.h"
 
 namespace pinlight {
 
@@ -246,6 +248,15 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
   if (manager && !playing) {
     if (coinAt_ < 0) coinAt_ = now + kCoinDelay;
     if (now >= coinAt_) {
+      // The name entry between games is skipped, as a player who enters no
+      // name would: while the selection is on it, its "Button_Continue" takes
+      // the key; a panel of the table's own over it (a ModalPanel) closes.
+      if (auto* ui = scene_ ? scene_->findSystem<pl::ui::UiSystem>() : nullptr) {
+        if (Object* modal = ui->modal(); modal && modal->getComponent<pl::ui::ModalPanel>()) modal->setActive(false);
+        Object* skip = scene_->find("Button_Continue");
+        Object* sel = ui->selected();
+        if (skip && sel && sel != skip && sel->parent() == skip->parent()) ui->setSelected(skip);
+      }
       // A press of the plunger binding is the coin on a table without a menu panel.
       press(input, plunger, true);
       press(input, plunger, false);

@@ -95,7 +95,9 @@ int convert(const Texts& t, Options& opt) {
                  " plays the table the recording names; leave out --table and --scene-file");
   if (!opt.replay.empty() && !opt.record.empty())
     return fault("--replay and --record: a replay is already a recording; leave out --record");
-  if (!opt.replay.empty() && opt.autoplay) return fault("--replay and --autoplay: a replay plays the recorded input only");
+  if (!opt.replay.empty() && (opt.autoplay || !opt.inputScript.empty()))
+    return fault(std::string("--replay and ") + (opt.autoplay ? "--autoplay" : "--input-script") +
+                 ": a replay plays the recorded input only");
   return 0;
 }
 
@@ -127,7 +129,9 @@ std::vector<std::string> buildListOf(const std::string& assetsRoot, std::string*
 std::string helpFooter(const std::string& assetsRoot) {
   std::string error;
   const std::vector<std::string> tables = buildListOf(assetsRoot, &error);
-  std::string text = "Tables (the build list; with no --table the first one starts):\n  ";
+  std::string text =
+      "Tables and scenes (the build list; with no --table a window starts on the first, the consent step and\n"
+      "the menu, and a headless or --autoplay run on the first table):\n  ";
   text += tables.empty() ? "(none: " + error + ")" : joinNames(tables);
   text +=
       "\n\nKeys:\n"
@@ -166,6 +170,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_option("--assets", opt.assets, "the assets folder")->type_name("DIR");
   app.add_option("--prefs", opt.prefs,
                  "preferences file (best scores, settings); default: the user's file in a window, none headless")
+      ->type_name("FILE");
+  app.add_option("--adverts", opt.adverts,
+                 "advert provider: house (the game's own panel), instant (tests) or none; default: the settings' "
+                 "(assets/services.json) in a window, none otherwise")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"house", "instant", "none"}));
+  app.add_option("--answer", opt.answers,
+                 "answer the next alert dialog with button N (0 the first); repeat for later dialogs")
+      ->type_name("N");
+  app.add_option("--input-script", opt.inputScript, "play an input script (keys, touches by frame) into a headless or screenshot run")
       ->type_name("FILE");
   app.add_option("--windowed", texts.windowed, "window size (logical points; also the screenshot size)")
       ->type_name("WxH");

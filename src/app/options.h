@@ -10,7 +10,7 @@ namespace pinlight {
 
 struct Options {
   bool headless = false;            ///< null audio and input, fixed frame time
-  std::string scene;                ///< start scene by name (empty: build index 0)
+  std::string scene;                ///< start scene by name (empty: build index 0; headless or autoplay: the first table)
   std::string sceneFile;            ///< start scene by path
   std::optional<double> seconds;    ///< headless: simulated seconds (10 when not given); window: closes after
   std::uint64_t seed = 1;           ///< random generator seed
@@ -24,6 +24,9 @@ struct Options {
   std::string screenshot;           ///< PNG to write, empty for none
   double screenshotAt = 1;          ///< scene seconds at which the screenshot is taken
   std::string prefs;                ///< preferences file; empty: the user's file in a window, none otherwise
+  std::string adverts;              ///< advert provider "house", "instant" or "none"; empty: the settings' in a window, none otherwise
+  std::vector<int> answers;         ///< answers for the alert dialogs to come (headless runs)
+  std::string inputScript;          ///< --input-script: keys and touches by frame played into headless and screenshot runs
   std::string record;               ///< --record: write the run's recording to this file
   std::string replay;               ///< --replay: play this recording (window) or check it (headless)
   std::string resume;               ///< --resume: continue the game recorded in this file

@@ -7,6 +7,7 @@
 
 #include "app/build_version.h"
 #include "platform/prefs/atomic_write.h"
+#include "platform/prefs/file_system.h"
 
 namespace pinlight {
 
@@ -431,8 +432,10 @@ std::optional<Replay> readReplayFile(const std::string& path, std::string& error
 }
 
 bool writeReplayFile(const std::string& path, const Replay& replay, std::string& error) {
-  if (pl::prefs::writeFileAtomically(path, encodeReplay(replay), error)) return true;
-  error = path + ": " + error;
+  pl::prefs::FileSystem& fs = pl::prefs::systemFileSystem();
+  std::string step;
+  if (pl::prefs::writeFileAtomically(fs, path, encodeReplay(replay), step)) return true;
+  error = path + ": " + step + ": " + fs.lastError();
   return false;
 }
 

@@ -60,16 +60,21 @@ int runHeadless(const Options& opt) {
   // The service stays for the frame size the cameras and the interface use.
   render.setDrawing(false);
   attachPrefs(engine, opt, false);
+  attachServices(engine, opt, false);
+  std::size_t scriptSource = 0;
+  if (!attachInputScript(engine, opt, &scriptSource)) return 1;
   const std::size_t frameSize = followFrameSize(engine);
   ReplayRecorder* recorder = nullptr;
   if (!opt.record.empty()) {
     ReplayRecorder::Settings settings;
     settings.seed = resumed ? resumed->seed : opt.seed;
     settings.sceneFile = opt.sceneFile;
+    settings.inputMap = !opt.inputScript.empty();  // the script's keys go through the input map
     recorder = &engine.emplaceService<ReplayRecorder>(engine, settings, fileSink(opt.record));
   }
   Autoplayer player(engine, opt.seed);
   std::vector<std::size_t> live{frameSize};
+  if (!opt.inputScript.empty()) live.push_back(scriptSource);
   if (opt.autoplay) live.push_back(player.attach());
   if (resumed) {
     const RebuildResult r = rebuildGame(engine, *resumed, recorder, live, opt.resume);

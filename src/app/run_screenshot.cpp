@@ -60,6 +60,8 @@ int runScreenshot(const Options& opt) {
         engine.emplaceService<pl::render::RenderService>(std::make_unique<pl::render::Renderer>(std::move(backend)));
     engine.emplaceService<pl::audio::AudioService>();
     attachPrefs(engine, opt, false);
+    attachServices(engine, opt, false);
+    if (!attachInputScript(engine, opt)) return 1;
     followFrameSize(engine);
     if (!startScene(engine, opt)) return 1;
     Autoplayer player(engine, opt.seed);

@@ -108,6 +108,7 @@ int runWindow(const Options& opt) {
       engine.emplaceService<pl::render::RenderService>(std::make_unique<pl::render::Renderer>(std::move(backend)));
   engine.emplaceService<pl::audio::AudioService>(openAudio());
   attachPrefs(engine, opt, true);
+  attachServices(engine, opt, true);
   auto& inputService = pl::input::inputServiceOf(engine);
   inputService.loadInputMap(engine);
 

@@ -33,6 +33,14 @@ bool startScene(pl::engine::Engine& engine, const Options& options);
 /// Gives `engine` its preferences: the --prefs file, else the user's file when
 /// `userFile` (window runs), else a store in memory that touches no file.
 void attachPrefs(pl::engine::Engine& engine, const Options& options, bool userFile);
+/// Gives `engine` its services (adverts, leaderboard beside the preferences, alert dialog,
+/// terms, web pages): `window` runs open pages in the browser and use the settings' advert
+/// provider; the others record the pages and have no adverts unless --adverts names one.
+/// Call after attachPrefs.
+void attachServices(pl::engine::Engine& engine, const Options& options, bool window);
+/// Plays --input-script's script into the run (its input source's number in
+/// `source`); false (with the fault printed) when it cannot be read.
+bool attachInputScript(pl::engine::Engine& engine, const Options& options, std::size_t* source = nullptr);
 /// Keeps the input's screen size equal to the renderer's frame size (every
 /// frame); returns the number of that source in the input service.
 std::size_t followFrameSize(pl::engine::Engine& engine);

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/runs.h"
+#include "game/Manager_Game.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/render/render_service.h"
@@ -28,7 +29,17 @@ pl::engine::EngineConfig engineConfig(const Options& opt, bool fixedFrameTime) {
 
 namespace {
 
-// The scene a run starts on by name: the one asked for, else the first of the build list.
+// True when the scene named carries a table's game manager (its file is read, nothing runs).
+bool isTable(pl::engine::Engine& engine, const std::string& name) {
+  pl::engine::SceneLoadResult r = pl::engine::loadSceneByName(engine, name);
+  if (!r.ok()) return false;
+  pl::engine::Object* o = r.scene->findIncludingInactive("Manager_Game");
+  return o && o->getComponent<Manager_Game>();
+}
+
+// The scene a run starts on by name: the one asked for; else for a player the first
+// of the build list (the consent step, then the menu), and for a headless or
+// autoplay run the first table of the build list, which such a run plays.
 bool startName(pl::engine::Engine& engine, const Options& opt, std::string& name) {
   const std::vector<std::string>& tables = engine.scenes().buildList();
   if (opt.scene.empty()) {
@@ -38,6 +49,10 @@ bool startName(pl::engine::Engine& engine, const Options& opt, std::string& name
       return false;
     }
     name = tables.front();
+    if (opt.headless || opt.autoplay) {
+      auto table = std::find_if(tables.begin(), tables.end(), [&](const std::string& n) { return isTable(engine, n); });
+      if (table != tables.end()) name = *table;
+    }
     return true;
   }
   name = opt.scene;

@@ -19,6 +19,7 @@
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -82,7 +83,7 @@ void Manager_Game::onCreate() {}
 void Manager_Game::onStart() {
   pl::engine::Scene& sc = scene();
 
-  // The top advert banner is the advert service's to show; this build has none.
+  pl::services::servicesOf(engine()).adverts().showBanner(pl::services::BannerPosition::Top);
 
   manager_Input_Setting = getComponent<Manager_Input_Setting>();
   // The three LCD lines; the main line shows the opening text until the first message.
@@ -187,6 +188,8 @@ pl::engine::Routine Manager_Game::InitGameWaitForFrame() {
 // ---------------------------------------------------------------- per frame
 
 bool Manager_Game::pressed(const std::string& binding) const {
+  // Keys meant for a panel over the table (the name entry, an advert) are not the table's.
+  if (const auto* ui = scene().findSystem<pl::ui::UiSystem>(); ui && ui->modal()) return false;
   const pl::input::Input& in = pl::input::inputOf(engine());
   return _GetButton ? in.buttonDown(binding) : in.keyDown(binding);
 }
@@ -718,6 +721,14 @@ void Manager_Game::init_Param_After_Ball_Lost() {
 void Manager_Game::Total_Ball_Score() {
   player_Score = saturate(static_cast<std::int64_t>(player_Score) + tmp_Bonus_Score);
   reportScore(static_cast<std::int64_t>(player_Score));
+}
+
+bool Manager_Game::interstitialReady() { return pl::services::servicesOf(engine()).adverts().isInterstitialReady(); }
+
+void Manager_Game::showInterstitial() { pl::services::servicesOf(engine()).adverts().showInterstitial(); }
+
+void Manager_Game::reportScore(std::int64_t score) {
+  pl::services::servicesOf(engine()).leaderboard().reportScore(score, "ScoreLeaderboard");
 }
 
 void Manager_Game::Save_Best_Score() {

@@ -260,9 +260,6 @@ class Manager_Game final : public pl::engine::Component {
   void onStart() override;
   void onFrame(float dt) override;
 
-  /// Scores reported to the leaderboard "ScoreLeaderboard", oldest first.
-  const std::vector<std::int64_t>& leaderboardReports() const { return leaderboardReports_; }
-
  private:
   // Per-frame loop parts, in loop order.
   void runTilt(float dt);
@@ -304,15 +301,14 @@ class Manager_Game final : public pl::engine::Component {
   void select(pl::engine::Object* control);
   void resolveLedShows();
 
-  // Services this table build does not have yet: answered locally.
-  bool interstitialReady() const { return false; }
-  void showInterstitial() {}
-  void reportScore(std::int64_t score) { leaderboardReports_.push_back(score); }
+  // The advert service and the game-services leaderboard.
+  bool interstitialReady();
+  void showInterstitial();
+  void reportScore(std::int64_t score);
 
   /// The receivers of pause row `row` that the lookups find now.
   std::vector<pl::engine::Component*> pauseReceiversNow(std::size_t row);
 
-  std::vector<std::int64_t> leaderboardReports_;
   std::vector<bool> loggedTxt_;
   // The receivers told at the last pause, by row of the pause table.
   struct PausedReceiver {

@@ -88,6 +88,17 @@ std::vector<std::string> buildList() {
   return names;
 }
 
+// The first scene of the build list that is a table (its file carries a Manager_Game).
+std::string firstTable() {
+  for (const std::string& name : buildList()) {
+    std::ifstream in(std::string(PL_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find("\"Manager_Game\"") != std::string::npos) return name;
+  }
+  return {};
+}
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,9 +201,11 @@ TEST_F(Program, ValidateChecksTheBuildListAsABuildList) {
 TEST_F(Program, DefaultStartIsTheFirstSceneOfTheBuildListAndDrawsSomething) {
   const std::vector<std::string> tables = buildList();
   ASSERT_FALSE(tables.empty());
+  // A headless run plays: with no table named it starts on the first table of the list.
   const Result headless = run({"--headless", "--seconds", "0.2"});
   EXPECT_EQ(headless.status, 0) << headless.output;
-  EXPECT_TRUE(headless.has("scene: " + tables.front() + "\n")) << headless.output;
+  ASSERT_FALSE(firstTable().empty());
+  EXPECT_TRUE(headless.has("scene: " + firstTable() + "\n")) << headless.output;
 
   // The default-start picture is not blank: the scene has a camera and draws.
   const std::string png = (dir_ / "start.png").string();
@@ -291,6 +304,31 @@ TEST_F(Program, AnUnwritablePreferencesFolderGivesOneLineAndTheGamePlaysOn) {
   EXPECT_EQ(r.count("prefs: could not save"), 1) << r.output;
   EXPECT_TRUE(r.has("autoplay: games")) << r.output;
   EXPECT_TRUE(r.has("best score on record: ")) << "the values stay in memory: " << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The front end headless: a scripted answer accepts the consent, a replayed key
+// press plays the menu's selected table, and the consent is kept in --prefs.
+TEST_F(Program, ScriptedAnswersAndReplayedKeysDriveTheFrontEnd) {
+  const std::string prefs = (dir_ / "prefs.json").string();
+  const Result consent = run({"--headless", "--table", "Consent", "--answer", "1", "--seconds", "0.5", "--prefs", prefs});
+  EXPECT_EQ(consent.status, 0) << consent.output;
+  EXPECT_TRUE(consent.has("scripted answer 1")) << consent.output;
+  EXPECT_TRUE(consent.has("scene: LCD_Corvik\n")) << consent.output;
+  // The second start passes the consent by itself; the splash leads to the menu, where return plays.
+  const std::string keys = (dir_ / "keys.txt").string();
+  std::ofstream(keys) << "330 key down return\n332 key up return\n";
+  const Result play = run({"--headless", "--table", "Consent", "--input-script", keys, "--seconds", "7", "--prefs", prefs});
+  EXPECT_EQ(play.status, 0) << play.output;
+  EXPECT_TRUE(play.has("scene: Table_Comet\n")) << play.output;
+
+  std::ofstream(keys) << "10 key down return\nnot a line\n";
+  const Result broken = run({"--headless", "--input-script", keys});
+  EXPECT_NE(broken.status, 0);
+  EXPECT_TRUE(broken.has("keys.txt")) << broken.output;
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "platform/input/keys.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_service.h"
+#include "platform/services/services.h"
 #include "platform/render/camera_component.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -112,6 +114,10 @@ class ManagerGameTest : public pl::test::SceneFixture {
   int balls() { return static_cast<int>(scene().findAllWithTag("Ball").size()); }
   void drainOne(Manager_Game& m) { m.gamePlay(scene().findWithTag("Ball")); }
   pl::prefs::Store& prefs() { return pl::prefs::storeOf(engine_); }
+  /// Scores the manager reported to the game-services leaderboard, oldest first.
+  const std::vector<std::pair<std::string, std::int64_t>>& reports() {
+    return pl::services::servicesOf(engine_).leaderboard().reports();
+  }
   /// Frames until `done` holds (at most `limit`).
   template <class F>
   int framesUntil(F done, int limit = 2000) {
@@ -277,8 +283,8 @@ TEST_F(ManagerGameTest, DrainedBallsRunTheEndOfBallDisplayThenNextBallThenGameOv
   stepSeconds(2.0);
   EXPECT_EQ(line("txt_Score"), "T5\n3T6100 x \n4T7");
   EXPECT_EQ(m.player_Score, 1700) << "the bonus is added when the bonus display starts";
-  ASSERT_EQ(m.leaderboardReports().size(), 1u);
-  EXPECT_EQ(m.leaderboardReports()[0], 1700);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0], (std::pair<std::string, std::int64_t>("ScoreLeaderboard", 1700)));
   stepSeconds(2.0);
   EXPECT_EQ(line("txt_Score"), "T8\n1700");
   EXPECT_EQ(balls(), 0);
@@ -307,7 +313,7 @@ TEST_F(ManagerGameTest, DrainedBallsRunTheEndOfBallDisplayThenNextBallThenGameOv
   EXPECT_EQ(prefs().getInt("BestScore"), 1700);
   EXPECT_EQ(balls(), 0);
   EXPECT_TRUE(m.Loop_AnimDemoPlayfield);
-  EXPECT_EQ(m.leaderboardReports().size(), 3u);
+  EXPECT_EQ(reports().size(), 3u);
   stepSeconds(2.1);
   EXPECT_EQ(line("txt_Score"), "T4") << "after a game the standing display is the idle text";
 
@@ -317,6 +323,40 @@ TEST_F(ManagerGameTest, DrainedBallsRunTheEndOfBallDisplayThenNextBallThenGameOv
   m.player_Score = 50;
   m.Save_Best_Score();
   EXPECT_EQ(prefs().getInt("BestScore"), 1700) << "a lower score keeps the best";
+}
+
+TEST_F(ManagerGameTest, KeysGoToAModalPanelOverTheTableNotToTheTable) {
+  Manager_Game& m = open();
+  pl::engine::Object& panel = scene().createObject("Dialog");
+  pl::ui::uiOf(scene()).pushModal(panel);
+  press("return");
+  EXPECT_FALSE(m.b_Game) << "the coin key pressed on the panel starts no game";
+  pl::ui::uiOf(scene()).popModal(panel);
+  press("return");
+  EXPECT_TRUE(m.b_Game);
+}
+
+TEST_F(ManagerGameTest, BannerAtTheTopAndAnInterstitialAtTheThirdGameOverWhenOneIsReady) {
+  pl::services::Services& services = pl::services::servicesOf(engine_);
+  services.setAdverts(std::make_unique<pl::services::InstantAdverts>());
+  pl::services::Adverts& ads = services.adverts();
+  Manager_Game& m = open();
+  EXPECT_EQ(ads.bannerState(), pl::services::BannerState::Shown);
+  EXPECT_EQ(ads.bannerPosition(), pl::services::BannerPosition::Top);
+  auto lastBall = [&] {
+    m.tmp_Life = 1;
+    m.Number_Of_Ball_On_Board = 0;
+    m.gamePlay(nullptr);
+  };
+  lastBall();  // not initialised yet: nothing is ready, the count still rises
+  lastBall();
+  ads.initialize();
+  EXPECT_EQ(m.contGameOver, 2);
+  lastBall();
+  EXPECT_EQ(ads.interstitialsShown(), 1);
+  EXPECT_EQ(m.contGameOver, 0);
+  for (int i = 0; i < 2; ++i) lastBall();
+  EXPECT_EQ(ads.interstitialsShown(), 1) << "only every third game over";
 }
 
 TEST_F(ManagerGameTest, LcdHasOneMessageSlotAndTheScoreLineWaitsForTheMessageToEnd) {
@@ -691,7 +731,7 @@ TEST_F(ManagerGameTest, ScoreArithmeticSaturatesAndKeepsBonusRaisedScores) {
     EXPECT_EQ(m.tmp_Bonus_Score, b.bonus);
     m.Total_Ball_Score();
     EXPECT_EQ(m.player_Score, b.total);
-    EXPECT_EQ(m.leaderboardReports().back(), b.total);
+    EXPECT_EQ(reports().back().second, b.total);
   }
 }
 

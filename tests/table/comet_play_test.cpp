@@ -384,9 +384,11 @@ TEST_F(CometPlay, GameOverStoresTheBestScoreThroughItsPanelAndItSurvivesARestart
   const int score = manager().player_Score;
   EXPECT_GE(score, 12340);
   EXPECT_TRUE(panelShows(0)) << "the game-over card";
-  EXPECT_EQ(selected(), &object("Button_Next_Lead"));
+  EXPECT_EQ(selected(), &object("Button_Next_Lead")) << "the name entry's letter wheel";
   EXPECT_FALSE(object("btn_Mobile_Pause").activeSelf());
   EXPECT_FALSE(prefs::storeOf(engine_).hasKey(key)) << "nothing is stored before the player goes on";
+  // Going on without a name: the card's SKIP.
+  comp<ui::EventSystem>("EventSystem").setSelectedGameObject(&object("Button_Continue"));
   press("return");
   EXPECT_EQ(prefs::storeOf(engine_).getInt(key), score);
   EXPECT_EQ(prefs::storeOf(engine_).getInt("CurrentScore"), score);

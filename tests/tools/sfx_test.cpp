@@ -27,7 +27,7 @@ TEST(Sfx, CatalogueHasEveryGameSoundWithSnakeCaseNames) {
       "new_ball",      "bumper_hit",    "slingshot_hit", "target_hit",  "rollover",     "spinner_tick", "kickout_hole",
       "coin_insert",   "extra_ball",    "tilt_warning", "game_over",    "lcd_blip",     "menu_click",
       "rail_hit",      "rubber_hit",    "target_drop",  "mission_step", "mission_start", "mission_complete",
-      "mission_fail"};
+      "mission_fail", "menu_music"};
   std::set<std::string> names;
   for (const auto& def : catalogue()) {
     EXPECT_TRUE(names.insert(std::string(def.name)).second) << "duplicate " << def.name;
@@ -43,7 +43,7 @@ TEST(Sfx, EverySoundHasItsLengthAFullLevelAndNoClipping) {
     const auto pcm = render(def);
     EXPECT_EQ(pcm.size(), static_cast<std::size_t>(std::lround(def.seconds * kSampleRate)));
     EXPECT_GE(def.seconds, 0.02);
-    EXPECT_LE(def.seconds, 2.0);
+    EXPECT_LE(def.seconds, def.name == "menu_music" ? 8.0 : 2.0) << "effects are short; only the music loop is long";
     int peak = 0;
     double sum = 0;
     for (std::int16_t s : pcm) {

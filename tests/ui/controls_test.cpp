@@ -96,6 +96,19 @@ TEST_F(UiControls, ArrowsAndPadMoveToTheNearestButton) {
   EXPECT_EQ(selectedName(), "B02");
 }
 
+TEST_F(UiControls, ATapDownAndUpWithinOneFrameStillMovesOnce) {
+  load(gridScene());
+  frames(1);
+  send(input::InputEvent::keyDown(Key::Right));
+  send(input::InputEvent::keyUp(Key::Right));
+  frames(1);
+  EXPECT_EQ(selectedName(), "B01");
+  send(input::InputEvent::padButton(0, input::PadButton::DpadDown, true));
+  send(input::InputEvent::padButton(0, input::PadButton::DpadDown, false));
+  frames(2);
+  EXPECT_EQ(selectedName(), "B11");
+}
+
 TEST_F(UiControls, HeldDirectionRepeatsAfterTheDelay) {
   load(gridScene());
   frames(1);
@@ -116,6 +129,36 @@ TEST_F(UiControls, NothingSelectedMeansKeysLeaveTheInterfaceAlone) {
   tapKey(Key::Return);
   EXPECT_EQ(ui().selected(), nullptr);
   EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0);
+}
+
+TEST_F(UiControls, AModalPanelKeepsPressesNavigationAndSubmitToItself) {
+  load(gridScene());
+  frames(1);
+  // The middle row is the "dialog": only its buttons answer while it is modal.
+  engine::Object& row = scene().createObject("Row", &object("Canvas/Grid"));
+  for (const char* name : {"B10", "B11", "B12"}) object(std::string("Canvas/Grid/") + name).setParent(&row, false);
+  ui().pushModal(row);
+  ui().setSelected(&object("Canvas/Grid/Row/B11"));
+  tapKey(Key::Up);
+  EXPECT_EQ(selectedName(), "B11") << "the button above lies outside the modal";
+  tapKey(Key::Right);
+  EXPECT_EQ(selectedName(), "B12");
+  tap(centreOf("Canvas/Grid/B00"));
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0) << "a press outside is swallowed";
+  EXPECT_EQ(selectedName(), "B12");
+  tap(centreOf("Canvas/Grid/Row/B10"));
+  EXPECT_EQ(object("Canvas/Grid/Row/B10").getComponent<Button>()->clickCount(), 1);
+  // A selection left outside (set from code) takes no "Submit".
+  ui().setSelected(&object("Canvas/Grid/B00"));
+  tapKey(Key::Return);
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 0);
+  // Hidden or popped, the modal lets everything through again.
+  row.setActive(false);
+  EXPECT_EQ(ui().modal(), nullptr);
+  row.setActive(true);
+  ui().popModal(row);
+  tapKey(Key::Return);
+  EXPECT_EQ(object("Canvas/Grid/B00").getComponent<Button>()->clickCount(), 1);
 }
 
 TEST_F(UiControls, ClickBindingsReachTheTargetsMessages) {

@@ -271,6 +271,34 @@ void missionFail(Buffer& b) {
 
 }  // namespace
 
+// The menu's music: four bars (A minor, F, C, G) of a soft plucked arpeggio
+// over a pad, 120 beats a minute. Every note and every pad chord starts and
+// ends at silence inside its own window, so the loop joins without a click.
+void menuMusic(Buffer& b) {
+  const double chords[4][3] = {{220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}, {196.0, 261.63, 329.63},
+                               {196.0, 246.94, 293.66}};
+  const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};  // which chord note each eighth plays
+  const std::size_t n = b.size();
+  const double bar = static_cast<double>(n) * kDt / 4.0, eighth = bar / 8.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) * kDt;
+    const int c = std::min(3, static_cast<int>(t / bar));
+    const double inBar = t - c * bar;
+    // The pad swells and fades within its bar.
+    const double swell = std::pow(std::sin(kTau * 0.5 * inBar / bar), 2.0);
+    double v = 0;
+    for (double f : chords[c]) v += 0.12 * swell * (std::sin(kTau * f * 0.5 * t) + 0.3 * std::sin(kTau * f * t));
+    // The pluck of this eighth, an octave up, decaying and released to silence at its end.
+    const int e = std::min(7, static_cast<int>(inBar / eighth));
+    const double inNote = inBar - e * eighth;
+    const double f = chords[c][order[e]] * 2.0;
+    const double release = std::min(1.0, (eighth - inNote) / 0.02);
+    const double attack = std::min(1.0, inNote / 0.004);
+    v += 0.35 * attack * release * std::exp(-inNote * 7.0) * (std::sin(kTau * f * t) + 0.25 * std::sin(kTau * 2 * f * t));
+    b[i] += v;
+  }
+}
+
 const std::vector<SoundDef>& catalogue() {
   static const std::vector<SoundDef> sounds = {
       {"flipper_up", false, 0.18, 0.89, flipperUp},
@@ -300,6 +328,7 @@ const std::vector<SoundDef>& catalogue() {
       {"mission_start", false, 0.7, 0.8, missionStart},
       {"mission_complete", false, 1.2, 0.8, missionComplete},
       {"mission_fail", false, 0.9, 0.8, missionFail},
+      {"menu_music", true, 8.0, 0.5, menuMusic},
   };
   return sounds;
 }

@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include <algorithm>
+
 #include "platform/engine/log.h"
 #include "platform/engine/scene_checks.h"
 
@@ -17,9 +19,32 @@ Engine::~Engine() {
 
 const Time& Engine::time() const { return scene_ ? scene_->time() : idleTime_; }
 
+void Engine::keepAcrossScenes(Object& object) {
+  if (object.destroyed()) return;
+  if (object.parent()) object.setParent(nullptr, true);
+  if (keptAcrossScenes(object)) return;
+  std::erase_if(kept_, [](const KeptTree& k) { return !k.root; });
+  kept_.push_back({Ref<Object>(object), object.scene().sharedTemplates()});
+}
+
+bool Engine::keptAcrossScenes(const Object& object) const {
+  const Object* root = &object;
+  while (root->parent()) root = root->parent();
+  return std::any_of(kept_.begin(), kept_.end(), [root](const KeptTree& k) { return k.root.get() == root; });
+}
+
 void Engine::setScene(std::unique_ptr<Scene> scene) {
   if (scene_)
     eachService([&](EngineService& s) { s.sceneUnloading(*this, *scene_); });
+  std::erase_if(kept_, [](const KeptTree& k) { return !k.root; });
+  // Kept trees leave the old scene before it goes, and wake in the new one
+  // with its own objects.
+  if (scene_ && scene) {
+    // Held as a build so that nothing wakes before the old scene is gone.
+    if (!scene->building()) scene->beginBuild();
+    for (const KeptTree& k : kept_)
+      if (Object* root = k.root.get(); root && &root->scene() == scene_.get()) scene_->moveTree(*root, *scene);
+  }
   // The old scene goes first (its onDisable/onDestroy), then the new one wakes.
   scene_.reset();
   accumulator_ = 0;

@@ -87,6 +87,13 @@ class Engine {
   /// Asks the main loop to end after this frame.
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// Keeps `object` (with its whole tree) alive across scene changes: when the running scene
+  /// is replaced, the tree moves into the new scene before the new scene's objects wake, with
+  /// its components' state and routines (see Scene::moveTree). A child object is made a root
+  /// first, keeping its world placement. It goes when destroyed, or with the last scene.
+  void keepAcrossScenes(Object& object);
+  /// True when `object` (or the root of its tree) is kept across scene changes.
+  bool keptAcrossScenes(const Object& object) const;
   /// Frames run since the engine started (across scenes).
   std::uint64_t totalFrames() const { return totalFrames_; }
 
@@ -108,6 +115,12 @@ class Engine {
   std::uint64_t totalFrames_ = 0;
   bool quitRequested_ = false;
   Time idleTime_;
+  // Kept trees, with the templates of the scene each came from (their template fields point there).
+  struct KeptTree {
+    Ref<Object> root;
+    std::vector<std::shared_ptr<const Template>> templates;
+  };
+  std::vector<KeptTree> kept_;
 };
 
 template <class S, class... A>

@@ -6,7 +6,7 @@
 
 namespace pl::engine {
 
-Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() = default;
 
@@ -22,7 +22,7 @@ void Object::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (scene_.building()) {
+  if (scene_->building()) {
     for (Object* c : children_) c->refreshActive(now);
     return;
   }
@@ -30,8 +30,8 @@ void Object::refreshActive(bool parentActive) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (c.destroyed()) continue;
-    if (now) scene_.activateComponent(c);
-    else scene_.deactivateComponent(c);
+    if (now) scene_->activateComponent(c);
+    else scene_->deactivateComponent(c);
     if (activeInHierarchy_ != now) return;  // a hook switched us back; that call did the rest
   }
   // A copy: a child's hook may re-parent or destroy it, shifting the list.
@@ -48,10 +48,10 @@ void Object::setParent(Object* parent, bool keepWorld) {
   Quat rot = transform_.rotation();
   Vec3 scale = transform_.lossyScale();
   if (parent_) std::erase(parent_->children_, this);
-  else scene_.removeRoot(*this);
+  else scene_->removeRoot(*this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  else scene_.addRoot(*this);
+  else scene_->addRoot(*this);
   if (keepWorld) {
     transform_.setRotation(rot);
     transform_.setPosition(pos);
@@ -93,7 +93,7 @@ Component& Object::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
   ref.object_ = this;
   ref.type_ = &type;
   components_.push_back(std::move(c));
-  scene_.componentAdded(ref);
+  scene_->componentAdded(ref);
   return ref;
 }
 

@@ -44,7 +44,7 @@ class Object final : public Trackable {
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
-  Scene& scene() const { return scene_; }
+  Scene& scene() const { return *scene_; }
 
   Object* parent() const { return parent_; }
   /// Re-parents (null = scene root); keepWorld keeps the world placement.
@@ -91,7 +91,7 @@ class Object final : public Trackable {
   Component& attach(std::unique_ptr<Component> c, const TypeInfo& type);
   void refreshActive(bool parentActive);
   void markDestroyedTree();
-  Scene& scene_;
+  Scene* scene_;  // changes only when the engine carries a kept object into the next scene
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -100,6 +100,34 @@ void RoutineScheduler::sweep() {
   entries_.erase(it, entries_.end());
 }
 
+void RoutineScheduler::transfer(const std::vector<const Component*>& owners, RoutineScheduler& to,
+                                const RoutineClock& from, const RoutineClock& now) {
+  auto owned = [&](const Entry& e) { return std::find(owners.begin(), owners.end(), e.owner) != owners.end(); };
+  for (Entry& e : entries_) {
+    if (e.stopped || !owned(e)) continue;
+    Entry moved = e;
+    if (moved.wait == WaitKind::ScaledSeconds) moved.wake = now.scaledTime + (e.wake - from.scaledTime);
+    else if (moved.wait == WaitKind::RealSeconds) moved.wake = now.realTime + (e.wake - from.realTime);
+    moved.frame = now.frame;
+    moved.pass = to.pass_;
+    // Handles stay valid: the id moves with the routine unless `to` already uses it.
+    const bool taken = std::any_of(to.entries_.begin(), to.entries_.end(), [&](const Entry& t) { return t.id == e.id; });
+    if (taken) {
+      moved.id = to.nextId_++;
+      if (to.nextId_ == 0) to.nextId_ = 1;
+    } else if (e.id >= to.nextId_) {
+      to.nextId_ = e.id + 1;
+      if (to.nextId_ == 0) to.nextId_ = 1;
+    }
+    to.entries_.push_back(moved);
+    e.handle = {};
+    e.stopped = true;
+  }
+  // Moved entries no longer own their coroutine frames.
+  std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.handle; });
+  sweep();
+}
+
 std::size_t RoutineScheduler::size() const {
   return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }

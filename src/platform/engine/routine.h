@@ -103,6 +103,12 @@ class RoutineScheduler {
   void resumeFrame(const RoutineClock& now);
   /// Resumes routines waiting for the end of this frame.
   void resumeEndOfFrame(const RoutineClock& now);
+  /// Moves the waiting routines of `owners` into `to` (an object kept across a scene change),
+  /// keeping their handles: a wait for seconds keeps the time it had left, measured from
+  /// `from` (this scheduler's clock) to `now` (the clock of `to`); a wait for the next frame
+  /// or the end of a frame resumes at the next one of `to`. Not during a resume pass.
+  void transfer(const std::vector<const Component*>& owners, RoutineScheduler& to, const RoutineClock& from,
+                const RoutineClock& now);
   /// Number of routines still waiting (for tests and the run summary).
   std::size_t size() const;
   /// True while `handle` is waiting.

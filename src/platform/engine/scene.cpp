@@ -308,4 +308,11 @@ void Scene::adoptDocument(std::shared_ptr<const void> json,
   for (auto& [name, t] : templates) templates_[name] = std::move(t);
 }
 
+std::vector<std::shared_ptr<const Template>> Scene::sharedTemplates() const {
+  std::vector<std::shared_ptr<const Template>> out;
+  out.reserve(templates_.size());
+  for (const auto& [name, t] : templates_) out.push_back(t);
+  return out;
+}
+
 }  // namespace pl::engine

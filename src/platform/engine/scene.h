@@ -126,6 +126,14 @@ class Scene {
   void finishLoad();
   /// Keeps the parsed scene file alive (settings, templates).
   void adoptDocument(std::shared_ptr<const void> json, std::unordered_map<std::string, std::unique_ptr<Template>> templates);
+  /// Every template of this scene (shared with objects kept across scene changes, whose
+  /// template references must outlive the scene that loaded them).
+  std::vector<std::shared_ptr<const Template>> sharedTemplates() const;
+  /// Moves the root object `root` and its tree into `to` (objects kept across scene changes,
+  /// see Engine::keepAcrossScenes). Components keep their state and routines; the active ones
+  /// get onDisable here and onEnable in `to` (at once, or when `to` finishes loading), so they
+  /// leave this scene's systems (physics, rendering, interface) and join those of `to`.
+  void moveTree(Object& root, Scene& to);
 
  private:
   friend class Object;
@@ -149,7 +157,7 @@ class Scene {
   std::unordered_map<std::type_index, SceneSystem*> systemByType_;
   RoutineScheduler routines_;
   std::shared_ptr<const void> document_;
-  std::unordered_map<std::string, std::unique_ptr<Template>> templates_;
+  std::unordered_map<std::string, std::shared_ptr<Template>> templates_;
   int building_ = 0;
   bool anyDestroyed_ = false;
   bool listsStale_ = false;

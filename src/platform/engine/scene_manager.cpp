@@ -82,6 +82,12 @@ bool SceneManager::loadNow(std::string_view name) {
 }
 
 AsyncSceneLoad& SceneManager::loadAsync(std::string_view name) {
+  if (async_ && !async_->done_) {
+    log::warn("scene \"", async_->name_, "\": background load abandoned for \"", name, "\"");
+    async_->failed_ = async_->done_ = true;
+    async_->scene_.reset();
+  }
+  if (async_) abandoned_.push_back(std::move(async_));
   async_ = std::make_unique<AsyncSceneLoad>();
   async_->name_ = name;
   async_->file_ = "scenes/" + std::string(name) + ".json";
@@ -100,6 +106,13 @@ int SceneManager::activeBuildIndex() const {
 
 void SceneManager::advanceAsync() {
   if (!async_ || async_->done_) return;
+  if (priority_ == LoadPriority::High)
+    for (int stage = 0; stage < 2 && !async_->done_ && async_->stage_ < 2; ++stage) advanceStage();
+  else
+    advanceStage();
+}
+
+void SceneManager::advanceStage() {
   AsyncSceneLoad& a = *async_;
   // One stage per frame keeps the current scene (and its loading bar) moving.
   switch (a.stage_) {
@@ -139,6 +152,7 @@ void SceneManager::endOfFrame() {
     async_->progress_ = 1.0f;
     async_->done_ = true;
     engine_.setScene(std::move(async_->scene_));
+    abandoned_.clear();  // whoever polled them went with the old scene
   }
   if (!pending_) return;
   pending_ = false;
@@ -149,6 +163,7 @@ void SceneManager::endOfFrame() {
     return;
   }
   engine_.setScene(std::move(r.scene));
+  abandoned_.clear();
 }
 
 }  // namespace pl::engine

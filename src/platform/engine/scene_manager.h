@@ -46,6 +46,14 @@ class AsyncSceneLoad {
   bool failed_ = false;
 };
 
+/// How much of each frame a background load may take.
+enum class LoadPriority {
+  Low,          ///< one stage per frame, so the running scene stays smooth
+  BelowNormal,  ///< the same (menus use it)
+  Normal,       ///< the same
+  High,         ///< every stage in the frame it starts (the scene is ready at once)
+};
+
 class SceneManager {
  public:
   explicit SceneManager(Engine& engine) : engine_(engine) {}
@@ -63,8 +71,14 @@ class SceneManager {
   void load(int buildIndex);
   /// Loads from a file path instead of by name (tools, --scene-file).
   void loadFile(std::string path);
-  /// Starts a background load; the manager owns the handle until it is done.
+  /// Starts a background load; the manager owns the handle until the next loadAsync.
+  /// Starting one while another is still loading abandons the first (it reports failed).
   AsyncSceneLoad& loadAsync(std::string_view name);
+  /// The background load in progress, null when none is.
+  const AsyncSceneLoad* asyncLoad() const { return async_ && !async_->isDone() ? async_.get() : nullptr; }
+  /// The priority of background loads (default Normal).
+  void setBackgroundLoadingPriority(LoadPriority p) { priority_ = p; }
+  LoadPriority backgroundLoadingPriority() const { return priority_; }
   /// The running scene's name ("" when none).
   const std::string& activeName() const;
   /// Build index of the running scene, -1 when it is not in the list.
@@ -79,12 +93,16 @@ class SceneManager {
   void advanceAsync();
 
  private:
+  void advanceStage();
   Engine& engine_;
   std::vector<std::string> buildList_;
   std::string pendingName_;
   std::string pendingFile_;
   bool pending_ = false;
   std::unique_ptr<AsyncSceneLoad> async_;
+  // Abandoned loads stay readable until the next scene takes over (their routines may still poll them).
+  std::vector<std::unique_ptr<AsyncSceneLoad>> abandoned_;
+  LoadPriority priority_ = LoadPriority::Normal;
   std::string noName_;
 };
 

@@ -6,32 +6,37 @@
 
 namespace pl::prefs {
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error, FileSystem* fs) {
-  if (!fs) fs = &systemFileSystem();
+bool writeFileAtomically(FileSystem& fs, const std::string& path, const std::string& text, std::string& failedStep) {
   const std::string dir = std::filesystem::path(path).parent_path().string();
   const std::string tmp = path + ".tmp";
-  auto fail = [&](const char* step) {
-    error = std::string(step) + ": " + fs->lastError();
-    return false;
-  };
-  if (!dir.empty() && !fs->createDirectories(dir)) return fail("creating the folder");
-  const int handle = fs->openForWrite(tmp);
-  if (handle < 0) return fail("creating the temporary file");
-  const char* step = nullptr;
-  if (!fs->write(handle, bytes)) {
-    step = "writing the temporary file";
-  } else if (!fs->sync(handle)) {
-    step = "syncing the temporary file";
-  }
-  const bool closed = fs->close(handle);
-  if (!step && !closed) step = "closing the temporary file";
-  if (!step && !fs->rename(tmp, path)) step = "replacing the file";
-  if (step) {
-    fail(step);
-    fs->remove(tmp);
+  failedStep.clear();
+  if (!dir.empty() && !fs.createDirectories(dir)) {
+    failedStep = "creating the folder";
     return false;
   }
-  if (!fs->syncDirectory(dir.empty() ? "." : dir)) return fail("syncing the folder");
+  const int handle = fs.openForWrite(tmp);
+  if (handle < 0) {
+    failedStep = "creating the temporary file";
+    return false;
+  }
+  if (!fs.write(handle, text)) {
+    failedStep = "writing the temporary file";
+  } else if (!fs.sync(handle)) {
+    failedStep = "syncing the temporary file";
+  }
+  const bool closed = fs.close(handle);
+  if (failedStep.empty() && !closed) failedStep = "closing the temporary file";
+  if (failedStep.empty() && !fs.rename(tmp, path)) failedStep = "replacing the file";
+  if (!failedStep.empty()) {
+    fs.remove(tmp);
+    return false;
+  }
+  // The new file is in place; until the folder is synced a power loss may
+  // still bring back the old one, so the caller tries again next time.
+  if (!fs.syncDirectory(dir.empty() ? "." : dir)) {
+    failedStep = "syncing the folder";
+    return false;
+  }
   return true;
 }
 

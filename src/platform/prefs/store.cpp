@@ -289,13 +289,13 @@ bool Store::flush() {
 }
 
 bool Store::writeFile() {
-  std::string error;
-  if (writeFileAtomically(path_, serialize(values_), error, fs_)) return true;
-  // One log line per run of failures, not one per frame. A failed folder sync
-  // leaves the new file in place, but until the folder is synced a power loss
-  // may still bring back the old one, so the store stays dirty and tries again.
-  if (!failing_)
-    pl::log::error("prefs: could not save ", path_, " (", error, "); the old file is kept and the change stays in memory.");
+  std::string step;
+  if (writeFileAtomically(*fs_, path_, serialize(values_), step)) return true;
+  // One log line per run of failures, not one per frame.
+  if (!failing_) {
+    pl::log::error("prefs: could not save ", path_, " (", step, ": ", fs_->lastError(),
+                   "); the old file is kept and the change stays in memory.");
+  }
   failing_ = true;
   return false;
 }

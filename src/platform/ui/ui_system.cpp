@@ -186,13 +186,37 @@ const std::vector<UiNode>& UiSystem::layout(Vec2 size) {
   return nodes_;
 }
 
+// ---- modal panels ----
+
+void UiSystem::pushModal(engine::Object& root) {
+  popModal(root);
+  modals_.emplace_back(&root);
+}
+
+void UiSystem::popModal(engine::Object& root) {
+  std::erase_if(modals_, [&](const engine::Ref<engine::Object>& m) { return !m || m.get() == &root; });
+}
+
+engine::Object* UiSystem::modal() const {
+  for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
+    if (engine::Object* m = it->get(); m && m->activeInHierarchy()) return m;
+  return nullptr;
+}
+
+namespace {
+// Outside the modal panel in force, controls take no presses, selection or "Submit".
+bool outsideModal(const engine::Object* modal, const engine::Object& o) { return modal && !o.isDescendantOf(*modal); }
+}  // namespace
+
 // ---- pointers ----
 
 Button* UiSystem::buttonAt(Vec2 pixel) {
   const auto& nodes = layout(screenSize());
+  const engine::Object* m = modal();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     const UiNode& n = *it;
     if (!pointerTarget(n) || !contains(n.rect, pixel)) continue;
+    if (n.owner && outsideModal(m, n.owner->object())) return nullptr;
     // The top-most target takes the press; a disabled control swallows it.
     if (n.owner && n.interactable && n.owner->interactable && n.owner->isActiveAndEnabled()) return n.owner;
     return nullptr;
@@ -273,10 +297,12 @@ bool UiSystem::navigate(Vec2 direction) {
   const float len = direction.length();
   const Vec2 dir{direction.x / len, direction.y / len};
   const Vec2 c0 = centre(start->rect);
+  const engine::Object* m = modal();
   const UiNode* best = nullptr;
   float bestScore = 0;
   for (const UiNode& n : nodes) {
     if (!n.button || !n.button->enabled() || n.object == from || !n.interactable || !n.button->interactable) continue;
+    if (outsideModal(m, *n.object)) continue;
     const Vec2 d = centre(n.rect) - c0;
     const float along = d.x * dir.x + d.y * dir.y;
     if (along <= 0.5f) continue;
@@ -292,6 +318,28 @@ bool UiSystem::navigate(Vec2 direction) {
   setSelected(best->object);
   return true;
 }
+
+namespace {
+// The direction of an arrow key or d-pad button that went down this frame (first found wins).
+Vec2 tappedDirection(const input::Input& in, const input::InputMap& map, std::string_view horizontal,
+                     std::string_view vertical) {
+  auto down = [&](std::string_view axis, input::Key fallback, bool positive) {
+    if (const input::InputEntry* e = map.find(axis)) {
+      for (input::Key k : positive ? e->keys : e->negativeKeys)
+        if (in.keyDown(k)) return true;
+      for (input::PadButton b : positive ? e->buttons : e->negativeButtons)
+        if (in.padButtonDown(b)) return true;
+      return false;
+    }
+    return in.keyDown(fallback);
+  };
+  if (down(horizontal, input::Key::Right, true)) return {1, 0};
+  if (down(horizontal, input::Key::Left, false)) return {-1, 0};
+  if (down(vertical, input::Key::Up, true)) return {0, 1};
+  if (down(vertical, input::Key::Down, false)) return {0, -1};
+  return {};
+}
+}  // namespace
 
 void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clicks) {
   input::Input& in = input::inputOf(scene_.engine());
@@ -316,7 +364,12 @@ void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clic
     if (std::fabs(h) >= std::fabs(v)) dir = {h > 0 ? 1.0f : -1.0f, 0};
     else dir = {0, v > 0 ? 1.0f : -1.0f};
   }
-  if (dir.x == 0 && dir.y == 0) {
+  // A tap that went down and up within this frame is not held at its end: it still moves once.
+  const Vec2 tapped = tappedDirection(in, map, cfg.horizontalAxis, cfg.verticalAxis);
+  if (dir.x == 0 && dir.y == 0 && (tapped.x != 0 || tapped.y != 0)) {
+    navigate(tapped);
+    heldDirection_ = {};
+  } else if (dir.x == 0 && dir.y == 0) {
     heldDirection_ = {};
   } else if (!(dir == heldDirection_)) {
     navigate(dir);
@@ -332,7 +385,7 @@ void UiSystem::updateNavigation(float dt, std::vector<engine::Ref<Button>>& clic
   const bool submit = map.find(cfg.submitButton) ? in.buttonDown(cfg.submitButton) : in.keyDown(input::Key::Return);
   const bool held = map.find(cfg.submitButton) ? in.button(cfg.submitButton) : in.keyHeld(input::Key::Return);
   engine::Object* sel = selected();
-  Button* b = sel && sel->activeInHierarchy() ? sel->getComponent<Button>() : nullptr;
+  Button* b = sel && sel->activeInHierarchy() && !outsideModal(modal(), *sel) ? sel->getComponent<Button>() : nullptr;
   if (submit && b) clicks.push_back(b);
   submitHeld_ = held && b ? b : nullptr;
 }

@@ -60,6 +60,15 @@ class UiSystem final : public engine::SceneSystem {
   /// its keys reach only the table). Returns whether the selection changed.
   bool navigate(Vec2 direction);
 
+  // ---- modal panels ----
+  /// Makes the tree under `root` modal (a dialog, a full-screen advert): until it is popped,
+  /// destroyed or hidden, presses and navigation reach only buttons inside it and "Submit"
+  /// clicks only a selected control inside it. Modals stack; the last live one counts.
+  void pushModal(engine::Object& root);
+  /// Ends the modal state of `root` (anywhere in the stack).
+  void popModal(engine::Object& root);
+  /// The modal root in force, null when none.
+  engine::Object* modal() const;
   // ---- pointers ----
   /// True when a pixel (from the bottom-left) is over an interface element that blocks input:
   /// a button, or an image with raycastTarget, on an active screen or camera canvas.
@@ -146,6 +155,7 @@ class UiSystem final : public engine::SceneSystem {
   std::vector<Canvas*> order_;
   engine::Ref<engine::Object> selected_;
   engine::Ref<EventSystem> eventSystem_;
+  std::vector<engine::Ref<engine::Object>> modals_;
   // Pointer state: the button a press began on, per finger.
   struct Press {
     int finger = -1;
