@@ -76,6 +76,19 @@ std::size_t Autoplayer::attach() {
   return pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
 }
 
+bool Autoplayer::clickButton(pl::input::Input& input, pl::ui::UiSystem& ui, const Object& target) {
+  for (const pl::ui::UiNode& n : ui.layout(ui.screenSize())) {
+    if (n.object != &target || !n.button) continue;
+    const pl::Vec2 at{n.rect.x + n.rect.width * 0.5f, n.rect.y + n.rect.height * 0.5f};
+    if (ui.buttonAt(at) != n.button) return false;  // covered or not interactable
+    input.apply(pl::input::InputEvent::mouseMove(at));
+    input.apply(pl::input::InputEvent::mouseButton(pl::input::MouseButton::Left, true, at));
+    input.apply(pl::input::InputEvent::mouseButton(pl::input::MouseButton::Left, false, at));
+    return true;
+  }
+  return false;
+}
+
 float Autoplayer::random01() {
   // xorshift64*: the player's own stream, so the game's random numbers are not disturbed.
   rng_ ^= rng_ >> 12;
@@ -249,17 +262,21 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
     if (coinAt_ < 0) coinAt_ = now + kCoinDelay;
     if (now >= coinAt_) {
       // The name entry between games is skipped, as a player who enters no
-      // name would: while the selection is on it, its "Button_Continue" takes
-      // the key; a panel of the table's own over it (a ModalPanel) closes.
+      // name would: a click on its "Button_Continue" (through the input, so
+      // that a recording of the run holds it); a panel of the table's own
+      // over it (a ModalPanel) closes.
+      bool clicked = false;
       if (auto* ui = scene_ ? scene_->findSystem<pl::ui::UiSystem>() : nullptr) {
         if (Object* modal = ui->modal(); modal && modal->getComponent<pl::ui::ModalPanel>()) modal->setActive(false);
         Object* skip = scene_->find("Button_Continue");
         Object* sel = ui->selected();
-        if (skip && sel && sel != skip && sel->parent() == skip->parent()) ui->setSelected(skip);
+        if (skip && sel && sel != skip && sel->parent() == skip->parent()) clicked = clickButton(input, *ui, *skip);
       }
       // A press of the plunger binding is the coin on a table without a menu panel.
-      press(input, plunger, true);
-      press(input, plunger, false);
+      if (!clicked) {
+        press(input, plunger, true);
+        press(input, plunger, false);
+      }
       coinAt_ = now + kCoinDelay;
     }
     return;

@@ -18,6 +18,9 @@ class Flippers;
 class Manager_Game;
 class Manager_Input_Setting;
 class Spring_Launcher;
+namespace pl::ui {
+class UiSystem;
+}
 
 namespace pinlight {
 
@@ -81,6 +84,8 @@ class Autoplayer {
     bool stuck = false;
   };
   void feed(pl::input::Input& input);
+  // A left click at the middle of `target`'s button, when nothing covers it.
+  bool clickButton(pl::input::Input& input, pl::ui::UiSystem& ui, const pl::engine::Object& target);
   void press(pl::input::Input& input, pl::input::Key key, bool down);
   void findTable(pl::engine::Scene& scene);
   void trackBalls(pl::engine::Scene& scene, double now);

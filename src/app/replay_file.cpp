@@ -293,6 +293,12 @@ std::string encodeReplay(const Replay& rp) {
   w.svarint(rp.startedAt);
   w.u8(rp.sessionControls ? 1 : 0);
   w.u8(rp.inputMap ? 1 : 0);
+  w.u8(rp.services ? 1 : 0);
+  w.str(rp.advertProvider);
+  w.f32(rp.advertSeconds);
+  w.str(rp.language);
+  w.varint(rp.alertAnswers.size());
+  for (int a : rp.alertAnswers) w.svarint(a);
   for (std::uint32_t v : rp.random) w.u32(v);
   w.varint(rp.prefs.size());
   for (const auto& [key, value] : rp.prefs) {
@@ -358,6 +364,12 @@ std::optional<Replay> decodeReplay(const std::string& bytes, std::string& error)
   rp.startedAt = r.svarint();
   rp.sessionControls = r.u8() != 0;
   rp.inputMap = r.u8() != 0;
+  rp.services = r.u8() != 0;
+  rp.advertProvider = r.str();
+  rp.advertSeconds = r.f32();
+  rp.language = r.str();
+  const std::size_t answerCount = r.count(1, "alert answers");
+  for (std::size_t i = 0; i < answerCount && r.ok(); ++i) rp.alertAnswers.push_back(static_cast<int>(r.svarint()));
   for (std::uint32_t& v : rp.random) v = r.u32();
   const std::size_t prefCount = r.count(3, "preferences");
   for (std::size_t i = 0; i < prefCount && r.ok(); ++i) {

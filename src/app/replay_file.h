@@ -60,6 +60,12 @@ struct Replay {
   std::int64_t startedAt = 0;  ///< seconds since 1970 when the recording began
   bool sessionControls = false;  ///< the window's own Escape and Start were on
   bool inputMap = false;       ///< assets/input.json was loaded (window runs)
+  // The run's services (adverts, dialogs, the language of the texts), when it had them.
+  bool services = false;
+  std::string advertProvider;  ///< "house", "instant" or "none"
+  float advertSeconds = 0;     ///< how long a house advert runs
+  std::string language;        ///< the language whose table was loaded ("" none)
+  std::vector<int> alertAnswers;  ///< --answer's answers, in order
   pl::engine::Random::State random{};  ///< the generator when the scene started
   pl::prefs::Values prefs;     ///< the preferences when the scene started
   int screenWidth = 0, screenHeight = 0;  ///< the renderer's frame size when the scene started

@@ -9,6 +9,7 @@
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs_service.h"
 #include "platform/render/render_service.h"
+#include "platform/services/services.h"
 
 namespace pinlight {
 
@@ -62,6 +63,14 @@ void ReplayRecorder::sceneStarting(pl::engine::Engine& engine, pl::engine::Scene
   replay_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
   replay_.sessionControls = settings_.sessionControls;
   replay_.inputMap = settings_.inputMap;
+  if (const auto* services = engine.service<pl::services::Services>()) {
+    replay_.services = true;
+    replay_.advertProvider = services->settings().advertProvider;
+    replay_.advertSeconds = services->settings().advertSeconds;
+    replay_.language = services->localization().language();
+    // Only the run's first scene meets the dialogs in the order the answers were given.
+    if (firstScene) replay_.alertAnswers = settings_.alertAnswers;
+  }
   replay_.random = engine.random().state();
   replay_.prefs = pl::prefs::storeOf(engine).values();
   const pl::render::ScreenSize size = pl::render::screenSizeOf(engine);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/replay_file.h"
 #include "app/table_probe.h"
@@ -48,6 +49,7 @@ class ReplayRecorder final : public pl::engine::EngineService, public pl::input:
     double savePeriod = 1.0;         ///< real seconds between progress reports while a game runs
     std::uint32_t checkpointFrames = 120;  ///< frames between checkpoints
     std::string sceneFile;           ///< the --scene-file the run started on, if any
+    std::vector<int> alertAnswers;   ///< --answer's answers for the dialogs
   };
   ReplayRecorder(pl::engine::Engine& engine, Settings settings, std::unique_ptr<RecordingSink> sink);
   ~ReplayRecorder() override;

@@ -7,6 +7,7 @@
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs_service.h"
 #include "platform/render/render_service.h"
+#include "platform/services/services.h"
 
 namespace pinlight {
 
@@ -39,6 +40,16 @@ ReplayPlayer* setUpReplay(pl::engine::Engine& engine, const Replay& replay, bool
   if (replay.inputMap && !input.loadInputMap(engine)) {
     error = "the recording read the input map assets/input.json, which does not load now";
     return nullptr;
+  }
+  if (replay.services) {
+    // As the run had them; the high-score boards stay in memory, so a playback writes no file.
+    pl::services::ServicesConfig config;
+    config.settings = pl::services::readServiceSettings(engine.assets());
+    config.settings.advertProvider = replay.advertProvider;
+    config.settings.advertSeconds = replay.advertSeconds;
+    config.settings.language = replay.language.empty() ? "en" : replay.language;
+    config.alertAnswers = replay.alertAnswers;
+    engine.emplaceService<pl::services::Services>(engine, std::move(config));
   }
   if (replay.sessionControls) engine.emplaceService<SessionControls>(engine).setReplaying(true);
   auto& player = engine.emplaceService<ReplayPlayer>(engine, replay);

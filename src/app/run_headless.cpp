@@ -70,6 +70,7 @@ int runHeadless(const Options& opt) {
     settings.seed = resumed ? resumed->seed : opt.seed;
     settings.sceneFile = opt.sceneFile;
     settings.inputMap = !opt.inputScript.empty();  // the script's keys go through the input map
+    settings.alertAnswers = opt.answers;
     recorder = &engine.emplaceService<ReplayRecorder>(engine, settings, fileSink(opt.record));
   }
   Autoplayer player(engine, opt.seed);
