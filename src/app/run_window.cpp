@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/replay_library.h"
+#include "app/replay_recorder.h"
 #include "app/runs.h"
 #include "app/session_controls.h"
+#include "app/window_setup.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/engine/log.h"
@@ -27,39 +30,6 @@
 namespace pinlight {
 
 namespace {
-
-// Events polled by the window, waiting for the input's next frame.
-struct EventQueue {
-  std::vector<SDL_Event> events;
-  bool toggleFullscreen = false;
-  static void listen(const void* e, void* self) {
-    const auto& event = *static_cast<const SDL_Event*>(e);
-    auto& q = *static_cast<EventQueue*>(self);
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) q.toggleFullscreen = true;
-    q.events.push_back(event);
-  }
-};
-
-// The sound device, or null (the service then plays silently) with a log line.
-std::unique_ptr<pl::audio::Backend> openAudio() {
-  std::string error;
-  if (auto device = pl::audio::OpenAlBackend::openDevice(error)) return device;
-  pl::log::warn(error, "; the game runs silent");
-  return nullptr;
-}
-
-// The generated icon (tools/textures); the window opens without one when it is missing.
-pl::render::Image windowIcon(const Options& opt) {
-  pl::render::Image icon;
-  std::vector<uint8_t> bytes;
-  std::string error;
-  const std::string path = opt.assets + "/textures/icon.png";
-  if (!pl::render::readFile(path, bytes) || !pl::render::decodeImage(bytes, icon, &error)) {
-    pl::log::warn("window: no icon (", path, " cannot be read", error.empty() ? "" : ": " + error, ")");
-    return {};
-  }
-  return icon;
-}
 
 // A frame with a loading bar across the middle of the window, on screen at
 // once; returns when it was shown.
@@ -128,6 +98,26 @@ int runWindow(const Options& opt) {
   if (opt.autoplay) player.attach();
   followFrameSize(engine);
   engine.emplaceService<SessionControls>(engine);
+  // Every game is recorded: kept beside the preferences file (the last
+  // ReplayLibrary::kReplaysKept of them), or written to --record's file.
+  ReplayRecorder* recorder = nullptr;
+  std::unique_ptr<ReplayLibrary> library;
+  const std::string prefsPath = pl::prefs::storeOf(engine).path();
+  if (!opt.record.empty() || !prefsPath.empty()) {
+    ReplayRecorder::Settings rs;
+    rs.seed = opt.seed;
+    rs.sessionControls = true;
+    rs.inputMap = true;
+    rs.sceneFile = opt.sceneFile;
+    std::unique_ptr<RecordingSink> sink;
+    if (!opt.record.empty()) {
+      sink = fileSink(opt.record);
+    } else {
+      library = std::make_unique<ReplayLibrary>(prefsPath);
+      sink = library->sink();
+    }
+    recorder = &engine.emplaceService<ReplayRecorder>(engine, rs, std::move(sink));
+  }
   // Loading a table takes a few tenths of a second: a loading bar is on
   // screen meanwhile.
   const Clock::time_point loadingShown = showLoading(render.renderer(), *window);
@@ -184,6 +174,8 @@ int runWindow(const Options& opt) {
       break;
     }
   }
+  // A game still running is kept to be resumed.
+  if (recorder) recorder->finish();
   // Whatever the last frame could not write is tried once more.
   pl::prefs::storeOf(engine).flush();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
