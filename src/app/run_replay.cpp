@@ -43,7 +43,3 @@ int runReplayCheck(const Options& opt) {
 }
 
 }  // namespace pinlight
-
-namespace pinlight {
-int runReplayWindow(const Options& opt) { return runReplayCheck(opt); }
-}  // namespace pinlight
