@@ -181,6 +181,8 @@ void ReplayRecorder::continueWith(Replay replay) {
   wasPlaying_ = manager && manager->b_Game;
   gameStart_ = replay_.playFrom;
   lastSave_ = std::chrono::steady_clock::now();
+  // Written again at once: the scene start before it may have cleared the file it came from.
+  if (wasPlaying_ && sink_) sink_->progress(replay_);
 }
 
 void ReplayRecorder::finish() { endRecording(RecordingEnd::RunOver); }
