@@ -42,10 +42,8 @@ class LibrarySink final : public RecordingSink {
     library_.dropResume(replay.tableName());
   }
   void ended(const Replay& replay, RecordingEnd why, bool gameRunning) override {
-    if (!gameRunning) {
-      library_.dropResume(replay.tableName());
-      return;
-    }
+    // No game running: a game left earlier (offered but not answered yet) stays to be resumed.
+    if (!gameRunning) return;
     if (why == RecordingEnd::RunOver) {
       // Closed during a game: the next start on this table offers to continue it.
       std::string error;

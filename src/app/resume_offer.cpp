@@ -1,5 +1,7 @@
 #include "app/resume_offer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/replay_recorder.h"
@@ -47,8 +49,8 @@ void ResumeOffer::endFrame(pl::engine::Engine& engine) {
   asked_ = true;
   const GameSummary& left = pending_->replay.lastCheckpoint()->state;
   char text[200];
-  std::snprintf(text, sizeof text, "Your last game on this table was left at %.0f s with %s. Continue it?",
-                pending_->replay.secondsAt(pending_->replay.frames.size()), left.describe().c_str());
+  std::snprintf(text, sizeof text, "Your last game here was left on ball %d with %d points. Continue it where it stopped?",
+                std::max(1, left.ball), left.score);
   const bool shown = services->alert().show("CONTINUE YOUR GAME?", text, {"CONTINUE", "NEW GAME"}, [this](int button) {
     if (!pending_) return;
     pending_->resume = button == 0;
