@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "app/build_version.h"
 #include "app/replay_file.h"
+#include "app/replay_library.h"
 #include "app/replay_player.h"
 #include "app/replay_recorder.h"
 #include "app/replay_setup.h"
@@ -150,6 +155,11 @@ TEST(ReplayFile, KeepsEveryEventFrameTimeAndPreferenceExactly) {
   rp.startedAt = 1766611200;
   rp.sessionControls = true;
   rp.inputMap = true;
+  rp.services = true;
+  rp.advertProvider = "house";
+  rp.advertSeconds = 2.5f;
+  rp.language = "es";
+  rp.alertAnswers = {1, 0, -3};
   rp.random = {1, 2, 3, 0xffffffffu};
   rp.prefs = {{"BestScore", 123456}, {"Volume", 0.3f}, {"Name", std::string("Zoë")}};
   rp.screenWidth = 1280;
@@ -185,7 +195,11 @@ TEST(ReplayFile, KeepsEveryEventFrameTimeAndPreferenceExactly) {
   EXPECT_EQ(back->seed, rp.seed);
   EXPECT_EQ(back->random, rp.random);
   EXPECT_EQ(back->prefs, rp.prefs);
-  EXPECT_TRUE(back->sessionControls && back->inputMap && back->finished);
+  EXPECT_TRUE(back->sessionControls && back->inputMap && back->finished && back->services);
+  EXPECT_EQ(back->advertProvider, "house");
+  EXPECT_EQ(back->advertSeconds, 2.5f);
+  EXPECT_EQ(back->language, "es");
+  EXPECT_EQ(back->alertAnswers, rp.alertAnswers);
   ASSERT_EQ(back->frames.size(), rp.frames.size());
   for (std::size_t i = 0; i < rp.frames.size(); ++i)
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back->frames[i]), std::bit_cast<std::uint32_t>(rp.frames[i])) << i;
@@ -287,6 +301,49 @@ TEST(ReplayComet, AnotherBuildOrTableVersionIsRefusedAndAChangedGameSaysWhere) {
   EXPECT_GT(p.divergence->frame, removedAt);
   EXPECT_LE(p.divergence->frame, removedAt + 30) << "checkpoints every 30 frames";
   EXPECT_NE(p.divergence->describe().find("recorded score"), std::string::npos);
+}
+
+// The replays beside the preferences: a game per file named by table and
+// time, the oldest beyond the last kReplaysKept let go, the game to resume
+// apart from them, and table names that cannot leave the folder.
+TEST(ReplayLibrary, KeepsTheLastGamesBesideThePreferencesAndTheGameToResumeApart) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pinlight_replays_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ReplayLibrary library((dir / "prefs.json").string());
+  EXPECT_EQ(library.folder(), (dir / "prefs-replays").string());
+  Replay rp;
+  rp.build = buildVersion();
+  rp.scene = "Table_Comet";
+  rp.frames = {1.0f / 60};
+  std::string error;
+  const int games = ReplayLibrary::kReplaysKept + 3;
+  for (int i = 0; i < games; ++i) {
+    rp.startedAt = 1766611200 + i * 60;
+    const std::vector<std::string> before = library.kept();
+    ASSERT_TRUE(library.keep(rp, error)) << error;
+    // Games are minutes apart; files written within a millisecond get their own times here.
+    for (const std::string& path : library.kept())
+      if (std::find(before.begin(), before.end(), path) == before.end())
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::seconds(i));
+  }
+  const std::vector<std::string> kept = library.kept();
+  ASSERT_EQ(kept.size(), static_cast<std::size_t>(ReplayLibrary::kReplaysKept));
+  std::string err;
+  EXPECT_EQ(readReplayFile(kept.back(), err)->startedAt, 1766611200 + (games - 1) * 60) << err;
+  EXPECT_EQ(readReplayFile(kept.front(), err)->startedAt, 1766611200 + 3 * 60) << "the oldest three went";
+
+  ASSERT_TRUE(library.saveResume(rp, error)) << error;
+  EXPECT_TRUE(fs::exists(library.resumePath("Table_Comet")));
+  EXPECT_EQ(library.kept().size(), kept.size()) << "the game to resume is not one of the kept games";
+  library.dropResume("Table_Comet");
+  EXPECT_FALSE(fs::exists(library.resumePath("Table_Comet")));
+
+  EXPECT_EQ(tableFileName("Table_Comet"), "Table_Comet");
+  EXPECT_EQ(tableFileName("/home/x/My Table.json"), "My_Table");
+  EXPECT_EQ(tableFileName("../.."), "__");
+  EXPECT_EQ(fs::path(library.resumePath("../../etc/x")).parent_path(), fs::path(library.folder()));
+  fs::remove_all(dir);
 }
 
 }  // namespace
