@@ -16,7 +16,7 @@ std::atomic<std::uint64_t> gAllocations{0};
 std::atomic<bool> gTrace{false};
 thread_local bool tInTrace = false;
 
-void trace() {
+[[maybe_unused]] void trace() {  // unused where the sanitizer owns the allocator
   if (!gTrace.load(std::memory_order_relaxed) || tInTrace) return;
   tInTrace = true;
   void* frames[24];
