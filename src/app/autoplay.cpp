@@ -129,6 +129,22 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   Object* frame = flipper ? flipper->parent() : nullptr;
   while (frame && frame->parent()) frame = frame->parent();
   table_ = frame;
+  flipperLine_ = {};
+  {
+    // The two lowest flippers are the main pair.
+    std::vector<Vec3> pivots;
+    for (const auto& ref : flippers_)
+      if (const Flippers* f = ref.get())
+        pivots.push_back(frame ? frame->transform().inverseTransformPoint(f->transform().position())
+                               : f->transform().position());
+    std::sort(pivots.begin(), pivots.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+    if (pivots.size() >= 2) {
+      flipperLine_.found = true;
+      flipperLine_.z = (pivots[0].z + pivots[1].z) * 0.5f;
+      flipperLine_.leftX = std::min(pivots[0].x, pivots[1].x);
+      flipperLine_.rightX = std::max(pivots[0].x, pivots[1].x);
+    }
+  }
   if (Object* field = scene.find("Playfield")) {
     if (auto* box = field->getComponent<pl::physics::BoxCollider>()) {
       const Vec3 half = box->size * 0.5f;
@@ -180,6 +196,7 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
       ++stats_.drains;
       stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
       stats_.ballSeconds += now - it->servedAt;
+      if (logDrains_) drainLog_.push_back({it->crossX, now - it->servedAt});
     }
     it = balls_.erase(it);
   }
@@ -193,6 +210,8 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
     }
     known->lastLocal = frame ? frame->inverseTransformPoint(b->transform().position()) : b->transform().position();
     const Vec3 p = known->lastLocal;
+    if (flipperLine_.found && known->prevZ >= flipperLine_.z && p.z < flipperLine_.z) known->crossX = p.x;
+    known->prevZ = p.z;
     const double age = now - known->servedAt;
     stats_.longestLive = std::max(stats_.longestLive, age);
     if (age > AutoplayStats::kStuckSeconds && !known->stuck) {
@@ -224,6 +243,24 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
       }
     }
   }
+}
+
+std::vector<Autoplayer::Drain> Autoplayer::takeDrains() {
+  std::vector<Drain> out;
+  out.swap(drainLog_);
+  return out;
+}
+
+void Autoplayer::ballPositions(std::vector<Vec3>& out) const {
+  out.clear();
+  for (const TrackedBall& b : balls_)
+    if (b.object) out.push_back(b.lastLocal);
+}
+
+bool Autoplayer::tableBounds(Vec3& min, Vec3& max) const {
+  min = boundsMin_;
+  max = boundsMax_;
+  return haveBounds_;
 }
 
 void Autoplayer::playPlunger(pl::input::Input& input, double now) {

@@ -5,6 +5,7 @@
 // keyboard. It also keeps the statistics of the run.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,29 @@ class Autoplayer {
   std::size_t attach();
   /// The statistics so far.
   const AutoplayStats& stats() const { return stats_; }
+
+  /// Where the lower flippers are in the table frame (x across, z up the table).
+  struct FlipperLine {
+    bool found = false;
+    float z = 0;                 ///< the flippers' pivots, on average
+    float leftX = 0, rightX = 0; ///< the outer pivots: a ball past them went down an outlane
+  };
+  /// A ball that drained: where it last crossed the flipper line.
+  struct Drain {
+    float crossX = 0;     ///< x when it last went below the flipper line (NaN when it never did)
+    double seconds = 0;   ///< from its serve to the drain
+  };
+  const FlipperLine& flipperLine() const { return flipperLine_; }
+  /// Drains since the last call of takeDrains(), oldest first (only while counted).
+  std::vector<Drain> takeDrains();
+  /// Counts drains in takeDrains() from now on (off by default: nothing is kept).
+  void logDrains(bool on) { logDrains_ = on; }
+  /// The balls' positions in the table frame this frame.
+  void ballPositions(std::vector<pl::Vec3>& out) const;
+  /// The table's bounds in its frame (what counts as on the table), when found.
+  bool tableBounds(pl::Vec3& min, pl::Vec3& max) const;
+  /// The playfield's frame, null before the player saw a table.
+  const pl::engine::Object* tableFrame() const { return table_.get(); }
   /// The summary as printed after a headless run (several lines).
   std::string summary() const;
 
@@ -82,6 +106,8 @@ class Autoplayer {
     bool escaped = false;
     bool nan = false;
     bool stuck = false;
+    float crossX = std::numeric_limits<float>::quiet_NaN();
+    float prevZ = std::numeric_limits<float>::quiet_NaN();
   };
   void feed(pl::input::Input& input);
   // A left click at the middle of `target`'s button, when nothing covers it.
@@ -109,6 +135,9 @@ class Autoplayer {
   pl::Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
   bool haveBounds_ = false;
   std::vector<TrackedBall> balls_;
+  FlipperLine flipperLine_;
+  bool logDrains_ = false;
+  std::vector<Drain> drainLog_;
   bool held_[3] = {false, false, false};         // plunger, left flipper, right flipper
   double heldSince_[3] = {0, 0, 0};
   bool wanted_[3] = {false, false, false};       // a ball was over the bat in the previous frame

@@ -58,7 +58,7 @@ int fault(const std::string& message) {
 
 // The option values as typed, checked after parsing so that each gets its own message.
 struct Texts {
-  std::string seconds, at, seed, windowed;
+  std::string seconds, at, seed, windowed, balls, jobs;
 };
 
 // Checks and converts the typed values; 0 when all are good, else the exit status.
@@ -88,6 +88,20 @@ int convert(const Texts& t, Options& opt) {
   if (!t.windowed.empty() && !readSize(t.windowed, opt.width, opt.height))
     return fault("--windowed: expected WIDTHxHEIGHT, e.g. 1280x720 (64 to 16384 each), got '" + t.windowed + "'");
   if (!opt.scene.empty() && !opt.sceneFile.empty()) return fault("--table and --scene-file: give one of them, not both");
+  if (!t.balls.empty()) {
+    std::uint64_t v = 0;
+    if (!readSeed(t.balls, v) || v < 1 || v > 10'000'000)
+      return fault("--balls: expected a whole number of balls from 1 to 10000000, got '" + t.balls + "'");
+    opt.reportBalls = static_cast<int>(v);
+  }
+  if (!t.jobs.empty()) {
+    std::uint64_t v = 0;
+    if (!readSeed(t.jobs, v) || v > 256)
+      return fault("--jobs: expected a number of worker processes from 1 to 256 (0: one per core), got '" + t.jobs + "'");
+    opt.jobs = static_cast<int>(v);
+  }
+  if (opt.report && (!opt.replay.empty() || !opt.resume.empty() || !opt.record.empty() || !opt.screenshot.empty()))
+    return fault("report: plays its own balls; leave out --replay, --resume, --record and --screenshot");
   const std::string& played = !opt.replay.empty() ? opt.replay : opt.resume;
   if (!opt.replay.empty() && !opt.resume.empty()) return fault("--replay and --resume: give one of them, not both");
   if (!played.empty() && (!opt.scene.empty() || !opt.sceneFile.empty()))
@@ -197,6 +211,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       ->type_name("FILE");
   app.add_option("--resume", opt.resume, "continue the game recorded in FILE (played again at full speed first)")
       ->type_name("FILE");
+  auto* report = app.add_subcommand(
+      "report", "play balls with the built-in player (--table NAME, --seed S) and write a page for the table's designer");
+  report->fallthrough();
+  report->add_option("--balls", texts.balls, "balls to play (default 1000), each from a new game on its own seed")
+      ->type_name("N");
+  report->add_option("--out", opt.reportOut, "the page to write (default report-NAME.html)")->type_name("FILE");
+  report->add_option("--jobs", texts.jobs, "worker processes (default: one per core)")->type_name("N");
   auto* validate = app.add_subcommand(
       "validate", "check scene files and print every fault; with no file, the build list and each of its scenes");
   validate->add_option("files", opt.validateFiles, "scene files, or a build list (build.json)")->type_name("FILE");
@@ -209,6 +230,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return out;
   }
   opt.validate = static_cast<bool>(*validate);
+  opt.report = static_cast<bool>(*report);
   if (const int status = convert(texts, opt)) {
     out.exitStatus = status;
     return out;

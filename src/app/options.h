@@ -30,6 +30,11 @@ struct Options {
   std::string record;               ///< --record: write the run's recording to this file
   std::string replay;               ///< --replay: play this recording (window) or check it (headless)
   std::string resume;               ///< --resume: continue the game recorded in this file
+  // `pinlight report`
+  bool report = false;
+  int reportBalls = 1000;           ///< balls the report plays
+  std::string reportOut;            ///< the page to write; empty: report-NAME.html
+  int jobs = 0;                     ///< worker processes; 0: one per core
 };
 
 /// Seconds a headless run simulates when --seconds is not given.

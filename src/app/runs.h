@@ -21,6 +21,9 @@ int runReplayCheck(const Options& options);
 /// --replay in a window: plays the recording with pause, speeds and ball jumps.
 int runReplayWindow(const Options& options);
 
+/// `pinlight report`: plays balls with the built-in player and writes the table's page.
+int runReport(const Options& options);
+
 /// When the process started (the clock of start-up measurements).
 std::chrono::steady_clock::time_point processStart();
 

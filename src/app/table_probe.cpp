@@ -177,7 +177,7 @@ std::vector<DeviceCount> TableProbe::devices() const {
   out.reserve(devices_.size());
   for (const Device& d : devices_) {
     const pl::engine::Component* c = d.component.get();
-    out.push_back({d.name, d.kind, c ? d.hits(*c) : 0});
+    out.push_back({d.name, d.kind, c ? d.hits(*c) : 0, c ? c->object().transform().position() : pl::Vec3{}});
   }
   return out;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
 class Manager_Game;
@@ -38,6 +39,7 @@ struct DeviceCount {
   std::string name;   ///< the object's path in the scene
   std::string kind;   ///< "bumper", "slingshot", "target", "rollover", "spinner", "hole", "switch"
   int hits = 0;
+  pl::Vec3 position;  ///< where it stands (world)
 };
 
 /// A mission and its counts since the table opened.
