@@ -1,6 +1,7 @@
 #include "app/table_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -228,12 +229,20 @@ bool decodeBall(const std::string& line, BallResult& b) {
   if (end < 0 || end > static_cast<int>(BallEnd::NoBall)) return false;
   b.end = static_cast<BallEnd>(end);
   std::string word;
-  while (in >> word && word != "m") b.deviceHits.push_back(std::stoi(word));
+  auto number = [](const std::string& w, int& v) {
+    const auto [stop, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    return ec == std::errc() && stop == w.data() + w.size();
+  };
+  int v = 0;
+  while (in >> word && word != "m") {
+    if (!number(word, v)) return false;
+    b.deviceHits.push_back(v);
+  }
   while (in >> word && word != "h") {
     int c = 0, f = 0;
     double at = 0;
-    if (!(in >> c >> f >> at)) return false;
-    b.started.push_back(std::stoi(word));
+    if (!number(word, v) || !(in >> c >> f >> at)) return false;
+    b.started.push_back(v);
     b.completed.push_back(c);
     b.failed.push_back(f);
     b.completedAt.push_back(at);

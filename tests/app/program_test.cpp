@@ -440,4 +440,27 @@ TEST_F(Program, AWindowKeepsALeftGameAndTheNextStartContinuesIt) {
   EXPECT_EQ(games, 1);
 }
 
+TEST_F(Program, TheTableReportPlaysItsBallsInWorkersAndWritesOnePage) {
+  const std::string page = (dir_ / "comet.html").string();
+  const Result r = run({"report", "--table", "Table_Comet", "--balls", "12", "--jobs", "3", "--seed", "4", "--out", page});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(r.has("report: 12 balls on Table_Comet in ")) << r.output;
+  std::ifstream in(page);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Table_Comet: 12 balls"), std::string::npos);
+  EXPECT_NE(text.find("seeds 4 to 15; 3 processes"), std::string::npos);
+  int balls = 0;
+  std::smatch m;
+  for (auto it = text.cbegin(); std::regex_search(it, text.cend(), m, std::regex("<tr><td>[a-z ]+</td><td>(\\d+)</td><td>[0-9.]+ %"));
+       it = m[0].second)
+    balls += std::stoi(m[1]);
+  EXPECT_EQ(balls, 12) << "every ball ends in one row of the drain table";
+
+  const Result noTable = run({"report", "--balls", "3"});
+  EXPECT_EQ(noTable.status, 2) << noTable.output;
+  EXPECT_TRUE(noTable.has("report needs --table NAME")) << noTable.output;
+  const Result badBalls = run({"report", "--table", "Table_Comet", "--balls", "0"});
+  EXPECT_EQ(badBalls.status, 2) << badBalls.output;
+}
+
 }  // namespace
