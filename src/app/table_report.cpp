@@ -346,8 +346,13 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
   const double sw = w * scale, sh = h * scale;
   auto sx = [&](double x) { return (x - layout.min.x) * scale; };
   auto sy = [&](double z) { return (layout.max.z - z) * scale; };
-  std::uint32_t peak = 1;
-  for (std::uint32_t c : grid.cells) peak = std::max(peak, c);
+  // Full brightness from the 99th percentile up, so that the plunger lane
+  // (where balls wait) does not leave the rest of the table dark.
+  std::vector<std::uint32_t> lit;
+  for (std::uint32_t c : grid.cells)
+    if (c) lit.push_back(c);
+  std::sort(lit.begin(), lit.end());
+  const double peak = lit.empty() ? 1.0 : std::max<double>(1, lit[lit.size() * 99 / 100]);
   std::snprintf(buf, sizeof buf,
                 "<div><h2>Where the balls were</h2><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" "
                 "height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\"><rect width=\"100%%\" height=\"100%%\" fill=\"#1d2030\" "
@@ -359,8 +364,7 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
     for (int c = 0; c < HeatGrid::kColumns; ++c) {
       const std::uint32_t v = grid.cells[static_cast<std::size_t>(r * HeatGrid::kColumns + c)];
       if (!v) continue;
-      // Log scale: a trap and a lane both show.
-      const double t = std::log1p(static_cast<double>(v)) / std::log1p(static_cast<double>(peak));
+      const double t = std::sqrt(std::min(1.0, static_cast<double>(v) / peak));
       const int red = 255, green = static_cast<int>(40 + 200 * t), blue = static_cast<int>(30 + 60 * t * t);
       std::snprintf(buf, sizeof buf,
                     "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"rgb(%d,%d,%d)\" "
@@ -384,7 +388,7 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
     o << buf << html(d.name) << " (" << html(d.kind) << "): " << hits[i] << " hits</title></circle>";
   }
   o << "</svg><p class=\"note\">Top view, the bottom of the table at the bottom; circles are the devices (hover "
-       "for their hits), the dashed line joins the flippers' pivots. Brightness is on a log scale of time spent.</p>"
+       "for their hits), the dashed line joins the flippers' pivots. Brightness is the square root of the time spent, full from the busiest 1 % of the cells up.</p>"
        "</div></div>";
 
   o << "<h2>Balls to look at</h2>";
