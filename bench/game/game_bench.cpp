@@ -1,7 +1,8 @@
-// The game on the Comet table, headless: how many times faster than real
-// time autoplay runs (on the one core the engine uses), how long a flipper
-// key takes, in simulated time, to move the bat and reach the picture, and
-// what the attract state's lamp show allocates per frame.
+// The game headless: how many times faster than real time autoplay runs on
+// each table (on the one core the engine uses), what one frame of each table
+// costs the renderer, and on Comet how long a flipper key takes, in simulated
+// time, to move the bat and reach the picture, and what the attract state's
+// lamp show allocates per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@
 #include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/render_service.h"
 #include "platform/ui/text.h"
 #include "support/alloc_counter.h"
 
@@ -26,13 +29,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::unique_ptr<pl::engine::Engine> loadComet(std::uint64_t seed) {
+std::unique_ptr<pl::engine::Engine> loadTable(const char* table, std::uint64_t seed) {
   pl::engine::EngineConfig config;
   config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
   config.fixedFrameTime = kFrame;
   config.seed = seed;
   auto engine = std::make_unique<pl::engine::Engine>(config);
-  auto r = pl::engine::loadSceneByName(*engine, "Table_Comet");
+  auto r = pl::engine::loadSceneByName(*engine, table);
   if (!r.ok()) return nullptr;
   engine->setScene(std::move(r.scene));
   return engine;
@@ -42,15 +45,16 @@ void quietLog() {
   pl::log::setSink([](pl::log::Level, std::string_view, void*) {}, nullptr);
 }
 
-// One minute of autoplay per iteration; the counter is simulated seconds per wall second.
-void BM_AutoplayMinute(benchmark::State& state) {
+// One minute of autoplay per iteration (the scene's loading not timed); the
+// counter is simulated seconds per wall second.
+void BM_AutoplayMinute(benchmark::State& state, const char* table) {
   quietLog();
   std::uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = loadComet(seed++);
+    auto engine = loadTable(table, seed++);
     if (!engine) {
-      state.SkipWithError("Table_Comet did not load");
+      state.SkipWithError("the table did not load");
       return;
     }
     pinlight::Autoplayer player(*engine, seed);
@@ -61,7 +65,50 @@ void BM_AutoplayMinute(benchmark::State& state) {
   state.counters["x_real_time"] =
       benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+// One frame of a table in its attract show, drawn by the GL renderer with the
+// software defaults at 1280×720 on a headless context (Mesa llvmpipe), after
+// three seconds undrawn. Run with LP_NUM_THREADS=0 and taskset to keep the
+// whole frame on one core, as bench/game/window_fps.sh does for the window.
+void BM_TableFrame(benchmark::State& state, const char* table) {
+  quietLog();
+  std::string error;
+  auto context = pl::render::createHeadlessContext(&error);
+  if (!context) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  pl::render::GlOptions quality;  // adapts to a software rasteriser, as the window does
+  auto backend = pl::render::createGlBackend(*context, 1280, 720, quality);
+  if (!backend) {
+    state.SkipWithError("no GL backend");
+    return;
+  }
+  {
+    pl::engine::EngineConfig config;
+    config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
+    config.fixedFrameTime = kFrame;
+    config.seed = 1;
+    pl::engine::Engine engine(config);
+    auto& render =
+        engine.emplaceService<pl::render::RenderService>(std::make_unique<pl::render::Renderer>(std::move(backend)));
+    auto r = pl::engine::loadSceneByName(engine, table);
+    if (!r.ok()) {
+      state.SkipWithError("the table did not load");
+      return;
+    }
+    engine.setScene(std::move(r.scene));
+    render.setDrawing(false);
+    for (int i = 0; i < 180; ++i) engine.runFrame();
+    render.setDrawing(true);
+    for (auto _ : state) engine.runFrame();
+    state.counters["draw_calls"] = render.renderer().stats().drawCalls;
+  }
+}
+BENCHMARK_CAPTURE(BM_TableFrame, Comet, "Table_Comet")->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK_CAPTURE(BM_TableFrame, Nebula, "Table_Nebula")->Unit(benchmark::kMillisecond)->Iterations(60);
+
+BENCHMARK_CAPTURE(BM_AutoplayMinute, Comet, "Table_Comet")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_AutoplayMinute, Nebula, "Table_Nebula")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Latency of a flipper key, in simulated time: the key goes down at a moment
 // inside a frame (its event carries that time); the input reaches the
@@ -84,7 +131,7 @@ void BM_FlipperKeyLatency(benchmark::State& state) {
   const float step = 0.002f;
   for (auto _ : state) {
     for (float at : {0.0f, 0.001f, 0.0029f, 0.0055f, 0.0083f, 0.0101f, 0.0127f, 0.0159f}) {
-      auto engine = loadComet(1);
+      auto engine = loadTable("Table_Comet", 1);
       if (!engine) {
         state.SkipWithError("Table_Comet did not load");
         return;
@@ -135,7 +182,7 @@ void BM_AttractLampShowAllocations(benchmark::State& state) {
   int lcdChanges = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = loadComet(1);
+    auto engine = loadTable("Table_Comet", 1);
     if (!engine) {
       state.SkipWithError("Table_Comet did not load");
       return;

@@ -17,6 +17,7 @@
 #include "game/Manager_Input_Setting.h"
 #include "lights/ChangeSpriteRenderer.h"
 #include "missions/Mission_Start.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/collider.h"
@@ -217,6 +218,9 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
     if (age > AutoplayStats::kStuckSeconds && !known->stuck) {
       known->stuck = true;
       ++stats_.stuckBalls;
+      // Where it is tells the table's designer where a ball can be kept.
+      pl::log::warn("autoplay: '", b->name(), "' in play for ", AutoplayStats::kStuckSeconds, " s without draining, now at (",
+                    p.x, ", ", p.y, ", ", p.z, ") in the table's frame, at ", now, " s");
     }
     // Every test is written so that a NaN fails it: NaN compares false.
     if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) {

@@ -23,6 +23,12 @@ bool MainMenu::tableUnlocked(int index) const {
   return scene && pl::prefs::storeOf(engine()).getString(lockKey(*scene)) == "Unlocked";
 }
 
+void MainMenu::showThumbnail(pl::ui::Image* image, int k) const {
+  if (!image || tableCount() == 0) return;
+  if (const Sprite* s = pl::game::tableEntry(TableSpriteList, pl::game::wrapIndex(k, tableCount())))
+    image->setTexture(*s);
+}
+
 void MainMenu::onCreate() {
   pl::prefs::Store& store = pl::prefs::storeOf(engine());
   const int n = tableCount();
@@ -61,8 +67,10 @@ void MainMenu::onCreate() {
     if (const pl::Vec2* k = pl::game::tableEntry(TableVector2SpriteList, current))
       S_CurrentBackground->transform().setLocalScale({k->x, k->y, 1});
   }
-  if (S_CurrentScene)
-    if (const Sprite* s = pl::game::tableEntry(TableSpriteList, current)) S_CurrentScene->setTexture(*s);
+  // The carousel's neighbours too, so a menu that opens on a later table does not show the scene's default pictures.
+  showThumbnail(S_LastScene.get(), current - 1);
+  showThumbnail(S_CurrentScene.get(), current);
+  showThumbnail(S_NextScene.get(), current + 1);
 }
 
 PL_REGISTER_COMPONENT(MainMenu) {

@@ -48,6 +48,8 @@ class MainMenu : public pl::engine::Component {
   bool tableUnlocked(int index) const;
   /// The table count (length of SceneName).
   int tableCount() const { return static_cast<int>(SceneName.size()); }
+  /// Shows the thumbnail of table `k` (wrapped into the list) on `image`; null or a missing thumbnail: no change.
+  void showThumbnail(pl::ui::Image* image, int k) const;
 
   void onCreate() override;
 };

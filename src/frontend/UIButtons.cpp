@@ -40,24 +40,15 @@ void UIButtons::showCurrentTable() {
     if (const std::string* name = pl::game::tableEntry(menu.TableName, i)) TextTableName->setText(*name);
 }
 
-namespace {
-// The thumbnail of table k (wrapped); a table without one leaves the image as it is.
-void showThumbnail(const MainMenu& menu, pl::ui::Image* image, int k) {
-  if (!image || menu.tableCount() == 0) return;
-  if (const auto* s = pl::game::tableEntry(menu.TableSpriteList, pl::game::wrapIndex(k, menu.tableCount())))
-    image->setTexture(*s);
-}
-}  // namespace
-
 void UIButtons::NextScene() {
   if (!obj_MainMenu) return;
   MainMenu& menu = *obj_MainMenu;
   const int n = menu.tableCount();
   if (n == 0) return;  // no tables to browse
   menu.CurrentScene += 1;
-  showThumbnail(menu, menu.S_LastScene.get(), menu.CurrentScene - 1);
-  showThumbnail(menu, menu.S_CurrentScene.get(), menu.CurrentScene);
-  showThumbnail(menu, menu.S_NextScene.get(), menu.CurrentScene + 1);
+  menu.showThumbnail(menu.S_LastScene.get(), menu.CurrentScene - 1);
+  menu.showThumbnail(menu.S_CurrentScene.get(), menu.CurrentScene);
+  menu.showThumbnail(menu.S_NextScene.get(), menu.CurrentScene + 1);
   menu.CurrentScene = pl::game::wrapIndex(menu.CurrentScene, n);
   syncLock();
   showCurrentTable();
@@ -72,9 +63,9 @@ void UIButtons::LastScene() {
   menu.CurrentScene -= 1;
   if (menu.CurrentScene < 0) menu.CurrentScene = n - 1;
   if (menu.CurrentScene >= n) menu.CurrentScene = pl::game::wrapIndex(menu.CurrentScene, n);
-  showThumbnail(menu, menu.S_LastScene.get(), menu.CurrentScene == 0 ? n - 1 : menu.CurrentScene - 1);
-  showThumbnail(menu, menu.S_CurrentScene.get(), menu.CurrentScene);
-  showThumbnail(menu, menu.S_NextScene.get(), menu.CurrentScene + 1);
+  menu.showThumbnail(menu.S_LastScene.get(), menu.CurrentScene == 0 ? n - 1 : menu.CurrentScene - 1);
+  menu.showThumbnail(menu.S_CurrentScene.get(), menu.CurrentScene);
+  menu.showThumbnail(menu.S_NextScene.get(), menu.CurrentScene + 1);
   syncLock();
   showCurrentTable();
   pl::prefs::storeOf(engine()).setInt("LastTableLoaded", menu.CurrentScene);

@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/input/input_service.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/prefs_service.h"
 #include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
@@ -313,9 +314,11 @@ void Manager_Game::writeGameLines() {
 }
 
 void Manager_Game::runModeTimers(float dt) {
-  // Multiball serving: one ball about every second while fewer than three are on the table.
+  // Multiball serving: one ball about every second while fewer than three are
+  // on the table. A ball waits while the launch lane still holds one: served on
+  // top of it, the two wedge side by side in the lane and no launch frees them.
   if (Multi_Ball) {
-    if (Number_Of_Ball_On_Board < 3 && Timer_Multi > 1 && tmp_ReloadNumber >= 1) {
+    if (Number_Of_Ball_On_Board < 3 && Timer_Multi > 1 && tmp_ReloadNumber >= 1 && launchLaneClear()) {
       serveBallAtSpawn();
       Timer_Multi = 0;
       tmp_ReloadNumber -= 1;
@@ -1089,6 +1092,19 @@ void Manager_Game::serveBallAtSpawn() {
     return;
   }
   newBall(spawnBall->transform().position());
+}
+
+bool Manager_Game::launchLaneClear() {
+  if (!spawnBall) return true;
+  const Vec3 spawn = spawnBall->transform().position();
+  scene().findAllWithTag("Ball", laneBalls_);
+  for (Object* b : laneBalls_) {
+    const auto* sphere = b->getComponent<pl::physics::SphereCollider>();
+    const Vec3 s = b->transform().lossyScale();
+    const float radius = sphere ? sphere->radius * std::max({s.x, s.y, s.z}) : 0.0f;
+    if ((b->transform().position() - spawn).length() < 4.0f * radius) return false;
+  }
+  return true;
 }
 
 void Manager_Game::toggleKicker() {

@@ -268,6 +268,7 @@ class Manager_Game final : public pl::engine::Component {
   void writeStandingDisplay();
   void writeGameLines();
   void runModeTimers(float dt);
+  std::vector<pl::engine::Object*> laneBalls_;  // scratch for launchLaneClear, kept to spare an allocation per check
   void runBallOut(float dt);
   pl::engine::Routine WaitToInit();
   pl::engine::Routine InitGameWaitForFrame();
@@ -278,6 +279,9 @@ class Manager_Game final : public pl::engine::Component {
   bool pressed(const std::string& binding) const;
   /// newBall at "Plunger_Spawn"; logs and serves nothing when it is missing.
   void serveBallAtSpawn();
+  /// True when no ball lies within two ball widths of "Plunger_Spawn" (a ball
+  /// resting on the plunger below it counts): a ball served now lands on none.
+  bool launchLaneClear();
   /// KickBack_MultiOnOff on the kicker; logs when the table has none.
   void toggleKicker();
   void playAsClip(const ClipAsset& clip);

@@ -23,13 +23,13 @@ struct PlayResult {
 };
 
 // One headless run of the table with the player, as `pinlight --headless --autoplay` does it.
-PlayResult play(std::uint64_t seed, double seconds) {
+PlayResult play(std::uint64_t seed, double seconds, const char* table = "Table_Comet") {
   pl::engine::EngineConfig config;
   config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
   config.fixedFrameTime = 1.0f / 60.0f;
   config.seed = seed;
   pl::engine::Engine engine(config);
-  auto r = pl::engine::loadSceneByName(engine, "Table_Comet");
+  auto r = pl::engine::loadSceneByName(engine, table);
   for (const auto& f : r.faults) ADD_FAILURE() << f.text();
   PlayResult out;
   if (!r.ok()) return out;
@@ -99,6 +99,26 @@ TEST(AutoplayComet, TenMinutesOfPlayCompleteAMission) {
   EXPECT_GE(run.stats.missionsCompleted, 1);
   EXPECT_LE(run.stats.missionsCompleted + run.stats.missionsFailed, run.stats.missionsStarted)
       << "on Comet a mission is won or lost only in its second part";
+}
+
+// Ten minutes on Nebula, the table with every kind of device: every kind is
+// hit, missions start and are completed, games are played to their end and
+// no ball leaves the table.
+TEST(AutoplayNebula, TenMinutesHitEveryDeviceKindAndCompleteMissions) {
+  const PlayResult run = play(7, 600, "Table_Nebula");
+  const AutoplayStats& s = run.stats;
+  EXPECT_EQ(s.leftTable, 0) << s.firstEscape;
+  EXPECT_GE(s.gamesFinished, 1);
+  EXPECT_GT(s.bumperHits, 0);
+  EXPECT_GT(s.slingshotHits, 0);
+  EXPECT_GT(s.targetHits, 0);
+  EXPECT_GT(s.rolloverHits, 0);
+  EXPECT_GT(s.spinnerTurns, 0);
+  EXPECT_GT(s.holeCatches, 0);
+  EXPECT_GT(s.switchHits, 0);
+  EXPECT_GE(s.missionsStarted, 1);
+  EXPECT_GE(s.missionsCompleted, 3);
+  EXPECT_GT(s.lampsLit, 100);
 }
 
 // The summary's last game score is the running game's score until that game

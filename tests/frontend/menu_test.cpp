@@ -105,6 +105,8 @@ TEST_F(MainMenuTest, BrowsingWrapsBothWaysAndStoresEveryStep) {
   open();
   EXPECT_EQ(menu().CurrentScene, 1);
   EXPECT_EQ(shown("Current"), thumb(1));
+  EXPECT_EQ(shown("Last"), thumb(0)) << "the neighbours are set at the launch too";
+  EXPECT_EQ(shown("Next"), thumb(2));
 }
 
 TEST_F(MainMenuTest, ASingleTableShowsItselfInEveryThumbnail) {

@@ -950,6 +950,36 @@ TEST_F(ManagerGameTest, MissionMessagesAndMultiballServing) {
   EXPECT_EQ(missionLog.count("EnableSkillshot"), 2) << "again for the next ball";
 }
 
+// A ball is served only into an empty launch lane: a ball still lying at the
+// spawn point (within two ball widths) holds the next one back, and serving
+// goes on once it has left. Balls served on top of each other wedge in the lane.
+TEST_F(ManagerGameTest, MultiballServesOnlyIntoAnEmptyLaunchLane) {
+  std::string json = tableJson();
+  const std::string plain = R"("Ball": { "name": "Ball", "tag": "Ball" })";
+  json.replace(json.find(plain), plain.size(),
+               R"("Ball": { "name": "Ball", "tag": "Ball", "components": [{ "type": "SphereCollider", "radius": 0.1 }] })");
+  Manager_Game& m = openJson(json);
+  m.F_InsertCoin_GameStart();
+  stepSeconds(3.1);
+  ASSERT_EQ(balls(), 1);
+  Object* first = scene().findWithTag("Ball");
+  m.F_Mission_MultiBall(4, 2);
+  stepSeconds(5.0);
+  EXPECT_EQ(balls(), 1) << "the game's ball still lies at the spawn point";
+  EXPECT_EQ(m.tmp_ReloadNumber, 2) << "no ball is used up while the lane is full";
+  EXPECT_TRUE(m.Multi_Ball) << "serving waits; it does not end";
+  first->transform().setPosition({1, 0, 2.35});  // 3.5 radii away: still in the lane's foot
+  stepSeconds(1.0);
+  EXPECT_EQ(balls(), 1);
+  first->transform().setPosition({1, 0, 3});
+  stepSeconds(0.1);
+  EXPECT_EQ(balls(), 2) << "the lane is clear";
+  scene().findAllWithTag("Ball").back()->transform().setPosition({1, 0, 4});
+  stepSeconds(1.0);
+  EXPECT_EQ(balls(), 3);
+  EXPECT_EQ(m.tmp_ReloadNumber, 0);
+}
+
 TEST_F(ManagerGameTest, LcdAnimationsFreezeWithThePauseAndGoAtTheCoin) {
   Manager_Game& m = open();
   Object& anim = scene().createObject("Anim");

@@ -14,19 +14,6 @@ namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
 std::atomic<bool> gTrace{false};
-thread_local bool tInTrace = false;
-
-[[maybe_unused]] void trace() {  // unused where the sanitizer owns the allocator
-  if (!gTrace.load(std::memory_order_relaxed) || tInTrace) return;
-  tInTrace = true;
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  static const char kLine[] = "--- allocation\n";
-  if (write(2, kLine, sizeof kLine - 1) < 0) {}
-  backtrace_symbols_fd(frames, n, 2);
-  tInTrace = false;
-}
-
 }  // namespace
 
 std::uint64_t pl::test::allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
@@ -36,6 +23,19 @@ void pl::test::traceAllocations(bool on) { gTrace.store(on, std::memory_order_re
 #if !defined(__SANITIZE_ADDRESS__)
 
 namespace {
+
+thread_local bool tInTrace = false;
+
+void trace() {
+  if (!gTrace.load(std::memory_order_relaxed) || tInTrace) return;
+  tInTrace = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  static const char kLine[] = "--- allocation\n";
+  if (write(2, kLine, sizeof kLine - 1) < 0) {}
+  backtrace_symbols_fd(frames, n, 2);
+  tInTrace = false;
+}
 
 void* countedAlloc(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -208,8 +208,8 @@ TEST_F(CometPlay, AMultiballShowsTheMultiballViewBetweenTheLaunches) {
   down("return");
   stepSeconds(1.0);
   up("return");
-  stepSeconds(0.5);
-  EXPECT_EQ(pivot().LastCam, 6) << "back to the multiball view";
+  stepSeconds(0.1);
+  EXPECT_EQ(pivot().LastCam, 6) << "back to the multiball view (the next ball comes once the lane is clear)";
   press("c");
   EXPECT_EQ(pivot().LastCam, 6) << "no view changes during a multiball";
 }

@@ -22,25 +22,7 @@ namespace {
 
 using engine::Object;
 
-class CometPhysics : public test::CometFixture {
- protected:
-  /// A resting ball at a point of the playfield (table frame, x and z).
-  Object& ballAt(float x, float z) {
-    Vec3 world = table_->transform().transformPoint({x, 0.136f, z});
-    Object* b = scene().instantiate(scene().findTemplate("Ball"), world, table_->transform().rotation());
-    EXPECT_NE(b, nullptr);
-    return *b;
-  }
-  /// Runs until `done` holds or `seconds` pass; returns the time taken (or seconds).
-  template <class F>
-  float runUntil(float seconds, F done) {
-    for (float t = 0; t < seconds; t += kFrame) {
-      frames(1);
-      if (done()) return t + kFrame;
-    }
-    return seconds;
-  }
-};
+class CometPhysics : public test::CometFixture {};
 
 // Let go at rest below the lowest pop bumper, the ball rolls straight down
 // the middle between the stand-up targets.

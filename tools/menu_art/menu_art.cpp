@@ -255,30 +255,6 @@ Image paintBackdrop(const PictureDef&) {
   return cv.image();
 }
 
-// Stand-in thumbnail of a table not built yet: violet clouds, stars and its name.
-Image paintNebulaThumb(const PictureDef&) {
-  Canvas cv(270, 480);
-  cv.fill([](float, float) { return -1.0f; },
-          [](float x, float y) {
-            Col c = mix(Col{0.05f, 0.02f, 0.12f, 1}, Col{0.02f, 0.02f, 0.06f, 1}, y / 480.0f);
-            const float a = std::exp(-std::pow(std::hypot((x - 120) / 110.0f, (y - 190) / 150.0f), 2.0f));
-            const float b = std::exp(-std::pow(std::hypot((x - 180) / 80.0f, (y - 300) / 110.0f), 2.0f));
-            c = mix(c, Col{0.55f, 0.2f, 0.75f, 1}, a * 0.7f);
-            return mix(c, Col{0.2f, 0.45f, 0.85f, 1}, b * 0.5f);
-          });
-  std::uint32_t s = 777;
-  auto next = [&s] {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
-  };
-  for (int i = 0; i < 90; ++i) {
-    const float x = next() * 270, y = next() * 480, a = 0.4f + next() * 0.6f;
-    cv.fill([&](float px, float py) { return circle(px, py, x, y, 1.1f); }, [&](float, float) { return Col{1, 1, 1, a}; });
-  }
-  font().line(cv, "NEBULA", 135, 400, 40, kWhite);
-  return cv.image();
-}
-
 void appendBytes(void* context, void* data, int size) {
   static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
@@ -291,7 +267,7 @@ const std::vector<PictureDef>& catalogue() {
         {"Sprites/Music_On.png", paintMusic, "on"},      {"Sprites/Music_Off.png", paintMusic, "off"},
         {"Sprites/OUT.png", paintOut, ""},               {"Sprites/EXTRABALL1.png", paintExtraBall, ""},
         {"Sprites/BALLSAVER1.png", paintBallSaver, ""},  {"textures/menu_lock.png", paintLock, ""},
-        {"textures/menu_backdrop.png", paintBackdrop, ""},  {"textures/menu_thumb_nebula.png", paintNebulaThumb, ""},
+        {"textures/menu_backdrop.png", paintBackdrop, ""},
     };
     for (int n = 1; n <= 5; ++n)
       d.push_back({"Sprites/EXTRALIFEX" + std::to_string(n) + ".png", paintExtraLife, std::to_string(n)});

@@ -1,7 +1,8 @@
 #include "art.h"
 
+#include "paint.h"
+
 #include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <array>
@@ -15,231 +16,15 @@ namespace pl::textures {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using namespace paint;
 
-struct Col {
-  float r = 0, g = 0, b = 0;
-};
-Col operator+(Col a, Col b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Col operator*(Col a, float s) { return {a.r * s, a.g * s, a.b * s}; }
-Col mix(Col a, Col b, float t) { return a * (1 - t) + b * t; }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float smoothstep(float e0, float e1, float x) {
-  float t = clamp01((x - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
-}
-
-// ---- deterministic noise ----
-std::uint32_t hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
-float hash01(int x, int y, std::uint32_t seed) { return static_cast<float>(hash(x, y, seed) & 0xffffffu) / 16777215.0f; }
-float valueNoise(float x, float y, std::uint32_t seed) {
-  const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-  const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
-  const float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
-  const float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
-  const float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
-  return (a + (b - a) * ux) * (1 - uy) + (c + (d - c) * ux) * uy;
-}
-float fbm(float x, float y, std::uint32_t seed, int octaves = 4) {
-  float sum = 0, amp = 0.5f, norm = 0;
-  for (int o = 0; o < octaves; ++o) {
-    sum += amp * valueNoise(x, y, seed + static_cast<std::uint32_t>(o) * 17u);
-    norm += amp;
-    x *= 2.03f;
-    y *= 2.03f;
-    amp *= 0.5f;
-  }
-  return sum / norm;
-}
-
-// ---- canvas in float colour with alpha ----
-struct Canvas {
-  int w = 0, h = 0;
-  std::vector<float> px;  // r, g, b, a per pixel
-  Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height * 4), 0.0f) {}
-  float* at(int x, int y) { return &px[static_cast<std::size_t>((y * w + x) * 4)]; }
-  void blend(int x, int y, Col c, float a) {
-    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-    float* p = at(x, y);
-    a = clamp01(a);
-    p[0] += (c.r - p[0]) * a;
-    p[1] += (c.g - p[1]) * a;
-    p[2] += (c.b - p[2]) * a;
-    p[3] += (1 - p[3]) * a;
-  }
-  void add(int x, int y, Col c, float a) {
-    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-    float* p = at(x, y);
-    p[0] += c.r * a;
-    p[1] += c.g * a;
-    p[2] += c.b * a;
-  }
-  Image toImage() const {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(px.size());
-    for (std::size_t i = 0; i < px.size(); ++i) img.pixels[i] = static_cast<std::uint8_t>(std::lround(clamp01(px[i]) * 255.0f));
-    return img;
-  }
-};
-
-// ---- signed distances (negative inside) ----
-struct P2 {
-  float x = 0, y = 0;
-};
-P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-float dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
-float len(P2 a) { return std::sqrt(dot(a, a)); }
-
-float sdSegment(P2 p, P2 a, P2 b) {
-  const P2 pa = p - a, ba = b - a;
-  const float h = clamp01(dot(pa, ba) / std::max(dot(ba, ba), 1e-12f));
-  return len({pa.x - ba.x * h, pa.y - ba.y * h});
-}
-float sdPolygon(P2 p, const std::vector<P2>& v) {
-  float d = dot(p - v[0], p - v[0]);
-  float s = 1;
-  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    const P2 e = v[j] - v[i], w = p - v[i];
-    const float h = clamp01(dot(w, e) / dot(e, e));
-    const P2 b{w.x - e.x * h, w.y - e.y * h};
-    d = std::min(d, dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
-// ---- the playfield painter: table units to pixels ----
 constexpr float kHalfW = 2.6f, kHalfL = 5.3f;
 constexpr float kXc = -0.21f;  // centre of the play area (left of the plunger lane)
 
-struct Field {
-  Canvas& cv;
-  float s;                // pixels per unit
-  float left = -kHalfW;   // table x of the image's left edge
-  float top = kHalfL;     // table z of the image's top edge
-  P2 toUnits(int x, int y) const {
-    return {(static_cast<float>(x) + 0.5f) / s + left, top - (static_cast<float>(y) + 0.5f) / s};
-  }
-  // Paints `sdf` (in units) over the box [x0, x1] × [z0, z1] with antialiased edges.
-  template <class F>
-  void fill(float x0, float z0, float x1, float z1, F sdf, Col c, float alpha = 1, bool additive = false) {
-    const int px0 = std::max(0, static_cast<int>((x0 - left) * s) - 2), px1 = std::min(cv.w - 1, static_cast<int>((x1 - left) * s) + 2);
-    const int py0 = std::max(0, static_cast<int>((top - z1) * s) - 2), py1 = std::min(cv.h - 1, static_cast<int>((top - z0) * s) + 2);
-    for (int y = py0; y <= py1; ++y)
-      for (int x = px0; x <= px1; ++x) {
-        const P2 p = toUnits(x, y);
-        const float cover = clamp01(0.5f - sdf(p) * s) * alpha;
-        if (additive) cv.add(x, y, c, cover);
-        else cv.blend(x, y, c, cover);
-      }
-  }
-  void disc(P2 c, float r, Col col, float alpha = 1) {
-    fill(c.x - r, c.y - r, c.x + r, c.y + r, [&](P2 p) { return len(p - c) - r; }, col, alpha);
-  }
-  void ring(P2 c, float r0, float r1, Col col, float alpha = 1) {
-    fill(c.x - r1, c.y - r1, c.x + r1, c.y + r1, [&](P2 p) { const float d = len(p - c); return std::max(r0 - d, d - r1); }, col, alpha);
-  }
-  void line(P2 a, P2 b, float halfWidth, Col col, float alpha = 1) {
-    fill(std::min(a.x, b.x) - halfWidth, std::min(a.y, b.y) - halfWidth, std::max(a.x, b.x) + halfWidth, std::max(a.y, b.y) + halfWidth,
-         [&](P2 p) { return sdSegment(p, a, b) - halfWidth; }, col, alpha);
-  }
-  void polygon(const std::vector<P2>& v, Col col, float alpha = 1, float grow = 0) {
-    float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
-    for (P2 p : v) {
-      x0 = std::min(x0, p.x), z0 = std::min(z0, p.y), x1 = std::max(x1, p.x), z1 = std::max(z1, p.y);
-    }
-    fill(x0 - grow, z0 - grow, x1 + grow, z1 + grow, [&](P2 p) { return sdPolygon(p, v) - grow; }, col, alpha);
-  }
-  // A soft additive glow.
-  void glow(P2 c, float r, Col col, float strength) {
-    const int px0 = std::max(0, static_cast<int>((c.x - r - left) * s)), px1 = std::min(cv.w - 1, static_cast<int>((c.x + r - left) * s));
-    const int py0 = std::max(0, static_cast<int>((top - c.y - r) * s)), py1 = std::min(cv.h - 1, static_cast<int>((top - c.y + r) * s));
-    for (int y = py0; y <= py1; ++y)
-      for (int x = px0; x <= px1; ++x) {
-        const float d = len(toUnits(x, y) - c) / r;
-        if (d < 1) cv.add(x, y, col, strength * (1 - d) * (1 - d));
-      }
-  }
-};
-
-// An arrow pointing up the table (+z), centred at c, `size` units long.
-std::vector<P2> arrowShape(P2 c, float size) {
-  const float w = size * 0.62f, sw = size * 0.22f;
-  return {{c.x, c.y + size * 0.5f}, {c.x + w * 0.5f, c.y + size * 0.02f}, {c.x + sw * 0.5f, c.y + size * 0.02f},
-          {c.x + sw * 0.5f, c.y - size * 0.5f}, {c.x - sw * 0.5f, c.y - size * 0.5f}, {c.x - sw * 0.5f, c.y + size * 0.02f},
-          {c.x - w * 0.5f, c.y + size * 0.02f}};
-}
 std::vector<P2> chevron(P2 c, float w, float h, float t) {
   return {{c.x, c.y + h * 0.5f}, {c.x + w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f - t, c.y - h * 0.5f},
           {c.x, c.y + h * 0.5f - t * 1.4f}, {c.x - w * 0.5f + t, c.y - h * 0.5f}, {c.x - w * 0.5f, c.y - h * 0.5f}};
 }
-
-// ---- text from the bundled TrueType font ----
-class Font {
- public:
-  explicit Font(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ok_ = !data_.empty() && stbtt_InitFont(&info_, reinterpret_cast<const unsigned char*>(data_.data()), 0) != 0;
-    if (!ok_) std::fprintf(stderr, "%s: font missing or unreadable; texts are left out\n", file.c_str());
-  }
-  // Draws `text` centred at c (units), cap height about `height` units.
-  void draw(Field& f, std::string_view text, P2 c, float height, Col col, float alpha = 1, float outline = 0, Col outlineCol = {}) {
-    if (!ok_) return;
-    const float scale = stbtt_ScaleForPixelHeight(&info_, height * f.s * 1.35f);
-    int width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      int adv = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&info_, text[i], &adv, &lsb);
-      width += adv;
-      if (i + 1 < text.size()) width += stbtt_GetCodepointKernAdvance(&info_, text[i], text[i + 1]);
-    }
-    const float startX = (c.x - f.left) * f.s - static_cast<float>(width) * scale * 0.5f;
-    const float baseY = (f.top - c.y) * f.s + height * f.s * 0.5f;
-    float pen = 0;
-    const int o = static_cast<int>(std::lround(outline * f.s));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      int w = 0, h = 0, xo = 0, yo = 0;
-      unsigned char* bmp = stbtt_GetCodepointBitmap(&info_, 0, scale, text[i], &w, &h, &xo, &yo);
-      const int gx = static_cast<int>(std::lround(startX + pen)) + xo, gy = static_cast<int>(std::lround(baseY)) + yo;
-      if (bmp) {
-        for (int pass = (o > 0 ? 0 : 1); pass < 2; ++pass)
-          for (int y = -o * (1 - pass); y < h + o * (1 - pass); ++y)
-            for (int x = -o * (1 - pass); x < w + o * (1 - pass); ++x) {
-              float a = 0;
-              if (pass == 0) {  // outline: the glyph's coverage dilated by o pixels
-                for (int dy = -o; dy <= o; dy += std::max(1, o / 2))
-                  for (int dx = -o; dx <= o; dx += std::max(1, o / 2)) {
-                    const int sx = x + dx, sy = y + dy;
-                    if (sx >= 0 && sy >= 0 && sx < w && sy < h) a = std::max(a, static_cast<float>(bmp[sy * w + sx]) / 255.0f);
-                  }
-                f.cv.blend(gx + x, gy + y, outlineCol, a * alpha);
-              } else if (x >= 0 && y >= 0 && x < w && y < h) {
-                a = static_cast<float>(bmp[y * w + x]) / 255.0f;
-                f.cv.blend(gx + x, gy + y, col, a * alpha);
-              }
-            }
-        stbtt_FreeBitmap(bmp, nullptr);
-      }
-      int adv = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&info_, text[i], &adv, &lsb);
-      pen += static_cast<float>(adv) * scale;
-      if (i + 1 < text.size()) pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, text[i], text[i + 1])) * scale;
-    }
-  }
-
- private:
-  std::string data_;
-  stbtt_fontinfo info_{};
-  bool ok_ = false;
-};
 
 // ---- Comet playfield ----
 const Col kWhite{0.96f, 0.95f, 0.9f}, kDark{0.03f, 0.03f, 0.06f}, kYellow{0.98f, 0.78f, 0.12f}, kOrange{0.95f, 0.42f, 0.08f},
@@ -250,7 +35,7 @@ Image paintPlayfield() {
   const float s = static_cast<float>(W) / (2 * kHalfW);
   const int H = static_cast<int>(std::lround(2 * kHalfL * s));
   Canvas cv(W, H);
-  Field f{cv, s};
+  Field f{cv, s, -kHalfW, kHalfL};
 
   // Night sky: gradient, two nebulae and a dusting of stars.
   for (int y = 0; y < H; ++y)
@@ -648,7 +433,12 @@ const std::vector<TextureDef>& catalogue() {
       {"comet_apron.png", paintApron},         {"bumper_cap.png", paintBumperCap},    {"wood_rail.png", paintWoodRail},
       {"icon.png", paintIcon},
   };
-  return defs;
+  static const std::vector<TextureDef> all = [] {
+    std::vector<TextureDef> v = defs;
+    v.insert(v.end(), nebulaTextures().begin(), nebulaTextures().end());
+    return v;
+  }();
+  return all;
 }
 
 std::string encodePng(const Image& image) {

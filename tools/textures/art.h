@@ -25,6 +25,9 @@ struct TextureDef {
 /// Every texture the generator writes, in a fixed order.
 const std::vector<TextureDef>& catalogue();
 
+/// The Nebula table's textures (nebula_art.cpp); part of the catalogue.
+const std::vector<TextureDef>& nebulaTextures();
+
 /// The program's window icon, 64 × 64 (icon.cpp).
 Image paintIcon();
 

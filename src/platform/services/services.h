@@ -50,7 +50,7 @@ class Services final : public engine::EngineService {
   bool networkAvailable() const { return settings_.networkAvailable; }
   void setNetworkAvailable(bool on) { settings_.networkAvailable = on; }
 
-  /// The adverts' countdowns and the dialogs' answers, once the frame's time and input are in.
+  /// Adverts and alerts advance once the frame's time and input are in.
   void inputComplete(engine::Engine& engine) override;
   void endFrame(engine::Engine& engine) override;
   void sceneUnloading(engine::Engine& engine, engine::Scene& scene) override;

@@ -534,9 +534,13 @@ void UiSystem::animate(float) {
   updatePointer(clicks_);
   updateNavigation(dt, clicks_);
   // Clicks run last: their handlers may change or destroy the interface.
-  for (std::size_t i = 0; i < clicks_.size(); ++i)
-    if (Button* b = clicks_[i].get()) b->click();
-  layout(screenSize());
+  // Only a click's handler changes the interface here: without one the
+  // layout above still holds.
+  if (!clicks_.empty()) {
+    for (std::size_t i = 0; i < clicks_.size(); ++i)
+      if (Button* b = clicks_[i].get()) b->click();
+    layout(screenSize());
+  }
   updateStates();
   for (std::size_t i = 0; i < canvases_.size(); ++i)
     if (canvases_[i]->renderMode == RenderMode::DotMatrix && canvases_[i]->isActiveAndEnabled())
