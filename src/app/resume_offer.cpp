@@ -51,9 +51,9 @@ void ResumeOffer::endFrame(pl::engine::Engine& engine) {
   char text[200];
   std::snprintf(text, sizeof text, "Your last game here was left on ball %d with %d points. Continue it where it stopped?",
                 std::max(1, left.ball), left.score);
-  const bool shown = services->alert().show("CONTINUE YOUR GAME?", text, {"CONTINUE", "NEW GAME"}, [this](int button) {
+  const bool shown = services->alert().show("CONTINUE YOUR GAME?", text, {"NEW GAME", "CONTINUE"}, [this](int button) {
     if (!pending_) return;
-    pending_->resume = button == 0;
+    pending_->resume = button == 1;  // the last button, which Return and a controller's A press
     answer_ = std::move(pending_);
     pending_.reset();
   });
