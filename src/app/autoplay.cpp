@@ -42,10 +42,10 @@ constexpr double kMaxPull = 0.75;
 constexpr double kPlungerRest = 1.0;    // after a release, before the next pull (a weak shot rolls back)
 constexpr double kFlipHold = 0.28;       // how long a flip is held
 constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
-constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper (a novice: balls last ~30 s)
+constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper at the default skill (balls last ~30 s)
 constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
-constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming (about the bat's stroke)
+constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming at the default skill (about the bat's stroke)
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
 
 using ComponentRefs = std::vector<pl::engine::Ref<pl::engine::Component>>;
@@ -71,7 +71,13 @@ Key keyOf(const Manager_Input_Setting* bindings, Control c) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed) : engine_(engine), rng_(seed * 2654435761u + 0x9e3779b97f4a7c15ull) {}
+Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float skill)
+    : engine_(engine),
+      rng_(seed * 2654435761u + 0x9e3779b97f4a7c15ull),
+      skill_(std::clamp(skill, 0.0f, 1.0f)),
+      // The default skill gives kMissChance and kLead exactly.
+      missChance_(kMissChance * 2.0f * (1.0f - skill_)),
+      lead_(kLead * std::min(1.0f, 2.0f * skill_)) {}
 
 std::size_t Autoplayer::attach() {
   return pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
@@ -360,7 +366,7 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
       bool over = false;
       Vec3 p{};
       for (int k = 0; k <= 4 && !over; ++k) {
-        p = bat.inverseTransformPoint(ball->transform().position() + vw * (kLead * static_cast<float>(k) / 4.0f));
+        p = bat.inverseTransformPoint(ball->transform().position() + vw * (lead_ * static_cast<float>(k) / 4.0f));
         over = p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove;
       }
       if (over && !movingUp) {
@@ -371,7 +377,7 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   }
   for (Control c : {kLeft, kRight}) {
     // Like a person, the player now and then misses a ball coming down.
-    if (want[c] && !wanted_[c]) react_[c] = random01() >= kMissChance;
+    if (want[c] && !wanted_[c]) react_[c] = random01() >= missChance_;
     wanted_[c] = want[c];
     want[c] = want[c] && react_[c];
     const Key key = keyOf(bindings, c);

@@ -65,8 +65,13 @@ struct AutoplayStats {
 
 class Autoplayer {
  public:
-  /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and reaction times.
-  Autoplayer(pl::engine::Engine& engine, std::uint64_t seed);
+  /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and
+  /// reaction times; `skill` runs from 0 (a novice: lets a quarter of the balls
+  /// pass a bat and sees them late) to 1 (reacts to every ball).
+  Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float skill = kDefaultSkill);
+  /// The skill of --autoplay when none is given.
+  static constexpr float kDefaultSkill = 0.5f;
+  float skill() const { return skill_; }
   /// Adds the player as an event source of the engine's input service (call
   /// once, before running); returns the source's number there.
   std::size_t attach();
@@ -123,6 +128,9 @@ class Autoplayer {
 
   pl::engine::Engine& engine_;
   std::uint64_t rng_;
+  float skill_;
+  float missChance_;  // share of approaching balls let pass
+  float lead_;        // seconds ahead a ball is seen coming
   AutoplayStats stats_;
   const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
   // Resolved once per scene, so that a frame of play looks nothing up by name or tag.

@@ -58,7 +58,7 @@ int fault(const std::string& message) {
 
 // The option values as typed, checked after parsing so that each gets its own message.
 struct Texts {
-  std::string seconds, at, seed, windowed, balls, jobs;
+  std::string seconds, at, seed, windowed, balls, jobs, skill;
 };
 
 // Checks and converts the typed values; 0 when all are good, else the exit status.
@@ -88,6 +88,12 @@ int convert(const Texts& t, Options& opt) {
   if (!t.windowed.empty() && !readSize(t.windowed, opt.width, opt.height))
     return fault("--windowed: expected WIDTHxHEIGHT, e.g. 1280x720 (64 to 16384 each), got '" + t.windowed + "'");
   if (!opt.scene.empty() && !opt.sceneFile.empty()) return fault("--table and --scene-file: give one of them, not both");
+  if (!t.skill.empty()) {
+    double v = 0;
+    if (!readNumber(t.skill, v) || v < 0 || v > 1)
+      return fault("--skill: expected a number from 0 (a novice) to 1 (a good player), got '" + t.skill + "'");
+    opt.skill = static_cast<float>(v);
+  }
   if (!t.balls.empty()) {
     std::uint64_t v = 0;
     if (!readSeed(t.balls, v) || v < 1 || v > 10'000'000)
@@ -211,6 +217,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       ->type_name("FILE");
   app.add_option("--resume", opt.resume, "continue the game recorded in FILE (played again at full speed first)")
       ->type_name("FILE");
+  app.add_option("--skill", texts.skill, "the built-in player's skill, 0 (a novice) to 1 (a good player); default 0.5")
+      ->type_name("S");
   auto* report = app.add_subcommand(
       "report", "play balls with the built-in player (--table NAME, --seed S) and write a page for the table's designer");
   report->fallthrough();

@@ -30,6 +30,7 @@ struct Options {
   std::string record;               ///< --record: write the run's recording to this file
   std::string replay;               ///< --replay: play this recording (window) or check it (headless)
   std::string resume;               ///< --resume: continue the game recorded in this file
+  float skill = 0.5f;               ///< the built-in player's skill, 0 (novice) to 1 (good); Autoplayer::kDefaultSkill
   // `pinlight report`
   bool report = false;
   int reportBalls = 1000;           ///< balls the report plays

@@ -73,7 +73,7 @@ int runHeadless(const Options& opt) {
     settings.alertAnswers = opt.answers;
     recorder = &engine.emplaceService<ReplayRecorder>(engine, settings, fileSink(opt.record));
   }
-  Autoplayer player(engine, opt.seed);
+  Autoplayer player(engine, opt.seed, opt.skill);
   std::vector<std::size_t> live{frameSize};
   if (!opt.inputScript.empty()) live.push_back(scriptSource);
   if (opt.autoplay) live.push_back(player.attach());

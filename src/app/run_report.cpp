@@ -49,7 +49,7 @@ int runReport(const Options& opt) {
   // The first ball is played here: it names the table's devices and missions for the page.
   TableLayout layout;
   std::vector<BallResult> results;
-  results.push_back(playReportBall(opt.assets, opt.scene, opt.seed, &layout));
+  results.push_back(playReportBall(opt.assets, opt.scene, opt.seed, opt.skill, &layout));
   if (layout.table.empty()) {
     std::fprintf(stderr, "pinlight: report: %s is not a table with a game manager (see --help for the tables)\n",
                  opt.scene.c_str());
@@ -75,7 +75,7 @@ int runReport(const Options& opt) {
       ::close(fds[0]);
       for (int i = 1 + w; i < balls; i += jobs)
         writeAll(fds[1], encodeBall(playReportBall(opt.assets, opt.scene, opt.seed + static_cast<std::uint64_t>(i),
-                                                   nullptr)) + "\n");
+                                                   opt.skill, nullptr)) + "\n");
       ::close(fds[1]);
       std::fflush(nullptr);
       ::_exit(0);
@@ -130,7 +130,7 @@ int runReport(const Options& opt) {
   }
   const std::string out = opt.reportOut.empty() ? "report-" + opt.scene + ".html" : opt.reportOut;
   std::ofstream file(out, std::ios::binary);
-  file << reportPage(layout, results, opt.seed, jobs, wall);
+  file << reportPage(layout, results, opt.seed, opt.skill, jobs, wall);
   if (!file.flush()) {
     std::fprintf(stderr, "pinlight: report: cannot write %s\n", out.c_str());
     return 1;

@@ -64,7 +64,7 @@ int runScreenshot(const Options& opt) {
     if (!attachInputScript(engine, opt)) return 1;
     followFrameSize(engine);
     if (!startScene(engine, opt)) return 1;
-    Autoplayer player(engine, opt.seed);
+    Autoplayer player(engine, opt.seed, opt.skill);
     if (opt.autoplay) player.attach();
     // Only the last frame is drawn; the ones before only run the scene.
     const double frameTime = *engine.config().fixedFrameTime;

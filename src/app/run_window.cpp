@@ -121,7 +121,7 @@ int runWindow(const Options& opt) {
     for (const SDL_Event& e : queue.events) sdlInput.handle(e);
     queue.events.clear();
   }));
-  Autoplayer player(engine, opt.seed);
+  Autoplayer player(engine, opt.seed, opt.skill);
   if (opt.autoplay) liveSources.push_back(player.attach());
   liveSources.push_back(followFrameSize(engine));
   engine.emplaceService<SessionControls>(engine);

@@ -94,7 +94,7 @@ void wilson(int k, int n, double& low, double& high) {
   high = std::min(1.0, centre + half);
 }
 
-BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed,
+BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed, float skill,
                           TableLayout* layout) {
   BallResult r;
   r.seed = seed;
@@ -113,7 +113,7 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
   services.settings.advertProvider = "none";
   engine.emplaceService<pl::services::Services>(engine, std::move(services));
   pl::input::inputServiceOf(engine).input().apply(pl::input::InputEvent::screenSize(1280, 720));
-  Autoplayer player(engine, seed);
+  Autoplayer player(engine, seed, skill);
   player.attach();
   player.logDrains(true);
   auto loaded = pl::engine::loadSceneByName(engine, table);
@@ -254,8 +254,8 @@ bool decodeBall(const std::string& line, BallResult& b) {
   return true;
 }
 
-std::string reportPage(const TableLayout& layout, const std::vector<BallResult>& balls, std::uint64_t seed, int jobs,
-                       double wallSeconds) {
+std::string reportPage(const TableLayout& layout, const std::vector<BallResult>& balls, std::uint64_t seed,
+                       float skill, int jobs, double wallSeconds) {
   const int n = static_cast<int>(balls.size());
   std::map<BallEnd, int> ends;
   double seconds = 0;
@@ -282,7 +282,7 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
   }
   const double perBall = n ? 1.0 / n : 0;
   std::ostringstream o;
-  char buf[256];
+  char buf[512];
   o << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Table report: " << html(layout.table)
     << "</title><style>body{font-family:sans-serif;background:#14161c;color:#e8e4d8;margin:24px;max-width:1100px}"
        "h1{color:#ffb040}h2{color:#ffd080;border-bottom:1px solid #444;padding-bottom:4px}"
@@ -291,11 +291,12 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
        ".wrap{display:flex;gap:32px;flex-wrap:wrap}.note{color:#a8a498;font-size:90%}</style></head><body>";
   o << "<h1>" << html(layout.table) << ": " << n << " balls</h1>";
   std::snprintf(buf, sizeof buf,
-                "<p class=\"note\">Played by the built-in player (it has no skill setting yet: it flips when a ball is "
-                "over a bat, with a reaction spread from its seed), each ball the first ball of a new game on its own "
-                "seed, seeds %llu to %llu; %d processes, %.1f s.</p>",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed + (n ? n - 1 : 0)), jobs,
-                wallSeconds);
+                "<p class=\"note\">Played by the built-in player at skill %.2f (0 a novice, 1 a good player: it flips "
+                "when a ball comes over a bat, misses more and sees the ball later the lower the skill; it does not "
+                "cradle or aim), each ball the first ball of a new game on its own seed, seeds %llu to %llu; %d "
+                "processes, %.1f s.</p>",
+                static_cast<double>(skill), static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(seed + (n ? n - 1 : 0)), jobs, wallSeconds);
   o << buf;
 
   o << "<div class=\"wrap\"><div><h2>Where balls end</h2><table><tr><th>end</th><th>balls</th><th>share</th>"
@@ -402,7 +403,7 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
       o << buf;
     }
     o << "</table><p class=\"note\">Play one again with <code>pinlight --headless --table " << html(layout.table)
-      << " --autoplay --seed SEED --seconds 400 --record ball.plreplay</code>, then watch it with "
+      << " --autoplay --skill " << skill << " --seed SEED --seconds 400 --record ball.plreplay</code>, then watch it with "
          "<code>pinlight --replay ball.plreplay</code>.</p>";
   }
   o << "</body></html>\n";

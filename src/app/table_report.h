@@ -53,7 +53,7 @@ struct TableLayout {
 /// Plays one ball on `table` with the built-in player on `seed`: a new game,
 /// its first ball from the serve to its drain (every ball of a multiball
 /// counts), or kStuckSeconds. `layout` is filled from the table.
-BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed,
+BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed, float skill,
                           TableLayout* layout);
 
 /// A ball as one text line and back (the workers' results).
@@ -62,7 +62,7 @@ bool decodeBall(const std::string& line, BallResult& ball);
 
 /// The page. `jobs` is how many processes played.
 std::string reportPage(const TableLayout& layout, const std::vector<BallResult>& balls, std::uint64_t seed,
-                       int jobs, double wallSeconds);
+                       float skill, int jobs, double wallSeconds);
 
 /// The 95 % Wilson interval of `k` out of `n`, as fractions.
 void wilson(int k, int n, double& low, double& high);

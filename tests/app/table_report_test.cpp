@@ -55,7 +55,7 @@ TEST(TableReport, ABallLineReadsBackAndABrokenOneIsRefused) {
 
 TEST(TableReport, ACometBallEndsSomewhereAndThePageShowsIt) {
   TableLayout layout;
-  const BallResult b = playReportBall(std::string(PL_SOURCE_DIR) + "/assets", "Table_Comet", 11, &layout);
+  const BallResult b = playReportBall(std::string(PL_SOURCE_DIR) + "/assets", "Table_Comet", 11, 0.5f, &layout);
   EXPECT_NE(b.end, BallEnd::NoBall);
   EXPECT_GT(b.seconds, 1.0);
   EXPECT_TRUE(layout.flippers);
@@ -64,10 +64,20 @@ TEST(TableReport, ACometBallEndsSomewhereAndThePageShowsIt) {
   EXPECT_EQ(b.started.size(), layout.missions.size());
   EXPECT_FALSE(b.heat.empty());
   for (const std::string& m : layout.missions) EXPECT_EQ(m.find('<'), std::string::npos) << "markup in " << m;
-  const std::string page = reportPage(layout, {b}, 11, 1, 0.5);
+  const std::string page = reportPage(layout, {b}, 11, 0.5f, 1, 0.5);
   EXPECT_NE(page.find("<svg"), std::string::npos);
   EXPECT_NE(page.find("Where balls end"), std::string::npos);
   EXPECT_EQ(page.find("http"), page.find("http://www.w3.org/2000/svg")) << "the page loads nothing from the network";
+}
+
+// A better player keeps its balls longer: the skill setting means something.
+TEST(TableReport, AHigherSkillKeepsTheBallLonger) {
+  const std::string assets = std::string(PL_SOURCE_DIR) + "/assets";
+  double seconds[2] = {0, 0};
+  for (int s = 0; s < 2; ++s)
+    for (std::uint64_t seed = 1; seed <= 8; ++seed)
+      seconds[s] += playReportBall(assets, "Table_Comet", seed, s == 0 ? 0.0f : 1.0f, nullptr).seconds;
+  EXPECT_GT(seconds[1], seconds[0] * 1.5) << "novice " << seconds[0] / 8 << " s a ball, good " << seconds[1] / 8;
 }
 
 }  // namespace
