@@ -30,8 +30,9 @@ struct ReplayDivergence {
 
 class ReplayPlayer final : public pl::engine::EngineService {
  public:
-  /// `replay` is borrowed and must outlive the player. Adds an input source
-  /// to the engine's input service (the recorded events).
+  /// Keeps its own copy of `replay` (the player stays with its engine after
+  /// a resumed game was rebuilt). Adds an input source to the engine's input
+  /// service (the recorded events).
   ReplayPlayer(pl::engine::Engine& engine, const Replay& replay);
 
   /// The recording's scene starts: generator state, input held at the start,
@@ -72,7 +73,7 @@ class ReplayPlayer final : public pl::engine::EngineService {
   void feed(pl::input::Input& input);
 
   pl::engine::Engine& engine_;
-  const Replay& replay_;
+  const Replay replay_;
   TableProbe probe_;
   pl::engine::Scene* scene_ = nullptr;
   std::size_t frame_ = 0;

@@ -415,7 +415,7 @@ TEST_F(Program, AWindowKeepsALeftGameAndTheNextStartContinuesIt) {
   ASSERT_EQ(check.status, 0) << "a window's game with its uneven frame times: " << check.output;
   const std::string state = reproducedState(check);
 
-  const Result second = run({"--table", "Table_Comet", "--seconds", "1", "--answer", "1", "--windowed", "320x180",
+  const Result second = run({"--table", "Table_Comet", "--seconds", "3", "--answer", "1", "--windowed", "320x180",
                              "--prefs", prefs},
                             kOffscreen + " " + home());
   ASSERT_EQ(second.status, 0) << second.output;
@@ -430,7 +430,7 @@ TEST_F(Program, AWindowKeepsALeftGameAndTheNextStartContinuesIt) {
   EXPECT_TRUE(watch.has("replay: closed at frame")) << watch.output;
 
   // NEW GAME keeps the left game with the finished ones.
-  const Result third = run({"--table", "Table_Comet", "--seconds", "0.5", "--answer", "0", "--windowed", "320x180",
+  const Result third = run({"--table", "Table_Comet", "--seconds", "3", "--answer", "0", "--windowed", "320x180",
                             "--prefs", prefs},
                            kOffscreen + " " + home());
   ASSERT_EQ(third.status, 0) << third.output;
