@@ -33,11 +33,7 @@ void AdDisplayer1::Notification::unsubscribe(pl::services::Subscription s) {
   std::erase_if(listeners_, [&](const auto& l) { return l.first == s; });
 }
 
-void AdDisplayer1::Notification::raise() {
-  auto copy = listeners_;
-  for (auto& [sub, fn] : copy)
-    if (std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == sub; })) fn();
-}
+void AdDisplayer1::Notification::raise() { pl::services::raiseSubscribed(listeners_); }
 
 void AdDisplayer1::onCreate() {
   pl::engine::Engine& e = engine();

@@ -58,16 +58,8 @@ void Adverts::frame(engine::Engine&) {
     }
   }
   for (const Pending& p : due) {
-    if (p.completed) {
-      auto handlers = completed_;
-      for (auto& [sub, fn] : handlers)
-        if (std::any_of(completed_.begin(), completed_.end(), [&](const auto& e) { return e.first == sub; }))
-          fn(p.network, p.placement);
-    } else {
-      auto handlers = closed_;
-      for (auto& [sub, fn] : handlers)
-        if (std::any_of(closed_.begin(), closed_.end(), [&](const auto& e) { return e.first == sub; })) fn();
-    }
+    if (p.completed) raiseSubscribed(completed_, p.network, p.placement);
+    else raiseSubscribed(closed_);
   }
 }
 

@@ -8,10 +8,12 @@
 // "instant" (always ready, completes on the next frame, draws nothing: tests)
 // and "none" (never ready).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -28,6 +30,19 @@ struct Subscription {
   explicit operator bool() const { return id != 0; }
   bool operator==(const Subscription&) const = default;
 };
+
+/// Calls every handler of `handlers` (pairs of Subscription and handler) with
+/// `args`, from a copy, so a handler may subscribe or unsubscribe others; a
+/// handler unsubscribed by an earlier one is skipped.
+template <class Handler, class... Args>
+void raiseSubscribed(const std::vector<std::pair<Subscription, Handler>>& handlers, const Args&... args) {
+  const auto copy = handlers;
+  for (const auto& entry : copy) {
+    const Subscription sub = entry.first;
+    if (std::any_of(handlers.begin(), handlers.end(), [sub](const auto& h) { return h.first == sub; }))
+      entry.second(args...);
+  }
+}
 
 /// Runs when a rewarded advert was watched to its end (advert network, placement).
 using RewardedCompleted = std::function<void(const std::string& network, const std::string& placement)>;
