@@ -30,6 +30,8 @@ struct BallResult {
   BallEnd end = BallEnd::NoBall;
   double seconds = 0;                 ///< from the serve to the end of the ball
   int points = 0;                     ///< the score when the ball was over
+  int cradles = 0;                    ///< balls the player caught and held on a raised bat
+  int aimedShots = 0;                 ///< flips from a cradle aimed at a mission's devices
   std::vector<int> deviceHits;        ///< per device of the table, in scene order
   std::vector<int> started, completed, failed;  ///< per mission
   std::vector<double> completedAt;    ///< per mission: seconds into the ball of its first completion (-1: none)
