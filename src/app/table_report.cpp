@@ -95,7 +95,7 @@ void wilson(int k, int n, double& low, double& high) {
 }
 
 BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed, float skill,
-                          TableLayout* layout) {
+                          TableLayout* layout, pl::engine::AssetRegistry* shelf) {
   BallResult r;
   r.seed = seed;
   pl::engine::EngineConfig config;
@@ -103,6 +103,7 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
   config.fixedFrameTime = kFrame;
   config.seed = seed;
   pl::engine::Engine engine(config);
+  if (shelf) engine.assets().shareCacheOf(*shelf);
   engine.emplaceService<pl::audio::AudioService>();
   engine.emplaceService<pl::render::RenderService>(
           std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(1280, 720)))
@@ -119,6 +120,7 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
   auto loaded = pl::engine::loadSceneByName(engine, table);
   if (!loaded.ok()) return r;
   engine.setScene(std::move(loaded.scene));
+  if (shelf) shelf->shareCacheOf(engine.assets());
   TableProbe probe;
   probe.attach(*engine.scene());
   const Manager_Game* manager = probe.manager();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/assets.h"
+
 #include "platform/engine/math.h"
 
 namespace pinlight {
@@ -54,9 +56,11 @@ struct TableLayout {
 
 /// Plays one ball on `table` with the built-in player on `seed`: a new game,
 /// its first ball from the serve to its drain (every ball of a multiball
-/// counts), or kStuckSeconds. `layout` is filled from the table.
+/// counts), or kStuckSeconds. `layout` is filled from the table. `shelf`,
+/// when given, holds the assets earlier balls of the process decoded: the
+/// ball reuses them and leaves its own there (the same ball either way).
 BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed, float skill,
-                          TableLayout* layout);
+                          TableLayout* layout, pl::engine::AssetRegistry* shelf = nullptr);
 
 /// A ball as one text line and back (the workers' results).
 std::string encodeBall(const BallResult& ball);

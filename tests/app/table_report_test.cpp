@@ -76,6 +76,18 @@ TEST(TableReport, ACometBallEndsSomewhereAndThePageShowsIt) {
   EXPECT_EQ(page.find("http"), page.find("http://www.w3.org/2000/svg")) << "the page loads nothing from the network";
 }
 
+// A report worker hands the assets decoded by one ball to the next; the
+// balls play exactly as they do each on its own.
+TEST(TableReport, BallsPlayedWithTheAssetsOfEarlierBallsAreTheSameBalls) {
+  const std::string assets = std::string(PL_SOURCE_DIR) + "/assets";
+  pl::engine::AssetRegistry shelf(assets);
+  for (auto [seed, skill] : {std::pair{3ull, 0.5f}, std::pair{4ull, 1.0f}, std::pair{5ull, 0.0f}}) {
+    const std::string alone = encodeBall(playReportBall(assets, "Table_Comet", seed, skill, nullptr));
+    EXPECT_EQ(encodeBall(playReportBall(assets, "Table_Comet", seed, skill, nullptr, &shelf)), alone) << seed;
+  }
+  EXPECT_GT(shelf.cachedCount(), 10u);
+}
+
 // A better player keeps its balls longer: the skill setting means something.
 TEST(TableReport, AHigherSkillKeepsTheBallLonger) {
   const std::string assets = std::string(PL_SOURCE_DIR) + "/assets";
