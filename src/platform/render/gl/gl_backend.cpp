@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/gl_context.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/renderer.h"
 
 namespace pl::render {
@@ -254,12 +255,27 @@ GLuint makeTexture(int w, int h, const uint8_t* rgba, bool srgb, bool mipmaps) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLint format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (!mipmaps) return t;
+  // The smaller levels are built here, not by glGenerateMipmap (see mip_chain.h).
+  const int levels = mipLevelCount(w, h);
+  std::vector<uint8_t> level, next;
+  const uint8_t* src = rgba;
+  for (int i = 1; i < levels; ++i) {
+    halveMipLevel(src, w, h, srgb, next);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    glTexImage2D(GL_TEXTURE_2D, i, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    src = level.data();
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   return t;
 }
 
