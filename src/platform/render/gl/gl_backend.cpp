@@ -49,6 +49,9 @@ GLuint linkProgram(const char* vs, const char* fs, const char* name) {
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the shader objects (and the compiler's copy of their code) go now, not with the program.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
