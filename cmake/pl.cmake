@@ -45,3 +45,20 @@ function(pl_test name)
   pl_warnings(test_${name})
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# pl_window_test_prefix(OUT) — what goes before a program that opens a window
+# on a virtual display in a test: in the sanitizer build, the sanitizer's
+# runtime and Mesa's software driver preloaded for the program only (not for
+# the X server that xvfb-run starts), so that the driver stays loaded to the
+# end and its globals are not reported as leaks without a library to name.
+function(pl_window_test_prefix out)
+  set(prefix "")
+  find_file(PL_MESA_SWRAST swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri NO_DEFAULT_PATH)
+  if(PL_SANITIZE AND PL_MESA_SWRAST)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE asan_runtime
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(prefix env "LD_PRELOAD=${asan_runtime} ${PL_MESA_SWRAST}"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0")
+  endif()
+  set(${out} "${prefix}" PARENT_SCOPE)
+endfunction()

@@ -9,21 +9,25 @@ build=${1:-build}
 out=bench/results/render.csv
 mkdir -p bench/results
 echo "config,llvmpipe_threads,fps,ms_per_frame,meshes,lamps,shadow_maps,draw_calls,load_average_1min" > "$out"
-run() {
-  local config=$1 threads=$2
-  shift 2
+# One bench_render case into the CSV: FILTER PREFIX CONFIG THREADS [ENV...]
+# (the real table has no lamp count of its own: its column stays empty).
+bench() {
+  local filter=$1 prefix=$2 config=$3 threads=$4
+  shift 4
   local json
-  json=$(env "$@" LP_NUM_THREADS="$threads" "$build/bench_render" --benchmark_filter=BM_RenderTable \
+  json=$(env "$@" LP_NUM_THREADS="$threads" "$build/bench_render" --benchmark_filter="$filter" \
          --benchmark_format=json --benchmark_min_time=3 2>/dev/null)
-  python3 - "$config" "$threads" "$json" >> "$out" <<'PY'
+  python3 - "$prefix$config" "$threads" "$json" >> "$out" <<'PY'
 import json, sys
 config, threads, data = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
 load = open("/proc/loadavg").read().split()[0]
 for b in data["benchmarks"]:
-    print(f'{config},{threads},{b["fps"]:.2f},{b["real_time"]:.1f},{int(b["meshes"])},{int(b["lamps"])},'
+    lamps = int(b["lamps"]) if "lamps" in b else ""
+    print(f'{config},{threads},{b["fps"]:.2f},{b["real_time"]:.1f},{int(b["meshes"])},{lamps},'
           f'{int(b["shadow_maps"])},{int(b["draw_calls"])},{load}')
 PY
 }
+run() { bench BM_RenderTable "" "$@"; }
 cores=$(nproc)
 run "msaa4+bloom+soft_shadows" "$cores"
 run "msaa4+bloom+soft_shadows" 2
@@ -37,21 +41,7 @@ run "msaa4+bloom+soft_shadows" 0
 # The real Comet table (the whole game frame and its GL work) at the window's
 # software quality, at the full picture and at steps of the quality ladder
 # the window's governor walks (see docs/performance.md).
-comet() {
-  local config=$1 threads=$2
-  shift 2
-  local json
-  json=$(env "$@" LP_NUM_THREADS="$threads" "$build/bench_render" --benchmark_filter=BM_RenderComet \
-         --benchmark_format=json --benchmark_min_time=3 2>/dev/null)
-  python3 - "$config" "$threads" "$json" >> "$out" <<'PY'
-import json, sys
-config, threads, data = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
-load = open("/proc/loadavg").read().split()[0]
-for b in data["benchmarks"]:
-    print(f'comet:{config},{threads},{b["fps"]:.2f},{b["real_time"]:.1f},{int(b["meshes"])},,'
-          f'{int(b["shadow_maps"])},{int(b["draw_calls"])},{load}')
-PY
-}
+comet() { bench BM_RenderComet comet: "$@"; }
 for t in "$cores" 2; do
   comet "full_picture" "$t" PL_ADAPT=1
   comet "scene_60%_sharpened" "$t" PL_ADAPT=1 PL_SCALE=0.6

@@ -42,10 +42,10 @@ constexpr double kMaxPull = 0.75;
 constexpr double kPlungerRest = 1.0;    // after a release, before the next pull (a weak shot rolls back)
 constexpr double kFlipHold = 0.28;       // how long a flip is held
 constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
-constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper (a novice: balls last ~30 s)
+constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper at the default skill (balls last ~30 s)
 constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
-constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming (about the bat's stroke)
+constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming at the default skill (about the bat's stroke)
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
 
 using ComponentRefs = std::vector<pl::engine::Ref<pl::engine::Component>>;
@@ -71,10 +71,29 @@ Key keyOf(const Manager_Input_Setting* bindings, Control c) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed) : engine_(engine), rng_(seed * 2654435761u + 0x9e3779b97f4a7c15ull) {}
+Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float skill)
+    : engine_(engine),
+      rng_(seed * 2654435761u + 0x9e3779b97f4a7c15ull),
+      skill_(std::clamp(skill, 0.0f, 1.0f)),
+      // The default skill gives kMissChance and kLead exactly.
+      missChance_(kMissChance * 2.0f * (1.0f - skill_)),
+      lead_(kLead * std::min(1.0f, 2.0f * skill_)) {}
 
-void Autoplayer::attach() {
-  pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
+std::size_t Autoplayer::attach() {
+  return pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
+}
+
+bool Autoplayer::clickButton(pl::input::Input& input, pl::ui::UiSystem& ui, const Object& target) {
+  for (const pl::ui::UiNode& n : ui.layout(ui.screenSize())) {
+    if (n.object != &target || !n.button) continue;
+    const pl::Vec2 at{n.rect.x + n.rect.width * 0.5f, n.rect.y + n.rect.height * 0.5f};
+    if (ui.buttonAt(at) != n.button) return false;  // covered or not interactable
+    input.apply(pl::input::InputEvent::mouseMove(at));
+    input.apply(pl::input::InputEvent::mouseButton(pl::input::MouseButton::Left, true, at));
+    input.apply(pl::input::InputEvent::mouseButton(pl::input::MouseButton::Left, false, at));
+    return true;
+  }
+  return false;
 }
 
 float Autoplayer::random01() {
@@ -117,6 +136,22 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   Object* frame = flipper ? flipper->parent() : nullptr;
   while (frame && frame->parent()) frame = frame->parent();
   table_ = frame;
+  flipperLine_ = {};
+  {
+    // The two lowest flippers are the main pair.
+    std::vector<Vec3> pivots;
+    for (const auto& ref : flippers_)
+      if (const Flippers* f = ref.get())
+        pivots.push_back(frame ? frame->transform().inverseTransformPoint(f->transform().position())
+                               : f->transform().position());
+    std::sort(pivots.begin(), pivots.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+    if (pivots.size() >= 2) {
+      flipperLine_.found = true;
+      flipperLine_.z = (pivots[0].z + pivots[1].z) * 0.5f;
+      flipperLine_.leftX = std::min(pivots[0].x, pivots[1].x);
+      flipperLine_.rightX = std::max(pivots[0].x, pivots[1].x);
+    }
+  }
   if (Object* field = scene.find("Playfield")) {
     if (auto* box = field->getComponent<pl::physics::BoxCollider>()) {
       const Vec3 half = box->size * 0.5f;
@@ -168,6 +203,7 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
       ++stats_.drains;
       stats_.longestBall = std::max(stats_.longestBall, now - it->servedAt);
       stats_.ballSeconds += now - it->servedAt;
+      if (logDrains_) drainLog_.push_back({it->crossX, now - it->servedAt});
     }
     it = balls_.erase(it);
   }
@@ -181,6 +217,8 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
     }
     known->lastLocal = frame ? frame->inverseTransformPoint(b->transform().position()) : b->transform().position();
     const Vec3 p = known->lastLocal;
+    if (flipperLine_.found && known->prevZ >= flipperLine_.z && p.z < flipperLine_.z) known->crossX = p.x;
+    known->prevZ = p.z;
     const double age = now - known->servedAt;
     stats_.longestLive = std::max(stats_.longestLive, age);
     if (age > AutoplayStats::kStuckSeconds && !known->stuck) {
@@ -215,6 +253,24 @@ void Autoplayer::trackBalls(pl::engine::Scene& scene, double now) {
       }
     }
   }
+}
+
+std::vector<Autoplayer::Drain> Autoplayer::takeDrains() {
+  std::vector<Drain> out;
+  out.swap(drainLog_);
+  return out;
+}
+
+void Autoplayer::ballPositions(std::vector<Vec3>& out) const {
+  out.clear();
+  for (const TrackedBall& b : balls_)
+    if (b.object) out.push_back(b.lastLocal);
+}
+
+bool Autoplayer::tableBounds(Vec3& min, Vec3& max) const {
+  min = boundsMin_;
+  max = boundsMax_;
+  return haveBounds_;
 }
 
 void Autoplayer::playPlunger(pl::input::Input& input, double now) {
@@ -253,17 +309,21 @@ void Autoplayer::playPlunger(pl::input::Input& input, double now) {
     if (coinAt_ < 0) coinAt_ = now + kCoinDelay;
     if (now >= coinAt_) {
       // The name entry between games is skipped, as a player who enters no
-      // name would: while the selection is on it, its "Button_Continue" takes
-      // the key; a panel of the table's own over it (a ModalPanel) closes.
+      // name would: a click on its "Button_Continue" (through the input, so
+      // that a recording of the run holds it); a panel of the table's own
+      // over it (a ModalPanel) closes.
+      bool clicked = false;
       if (auto* ui = scene_ ? scene_->findSystem<pl::ui::UiSystem>() : nullptr) {
         if (Object* modal = ui->modal(); modal && modal->getComponent<pl::ui::ModalPanel>()) modal->setActive(false);
         Object* skip = scene_->find("Button_Continue");
         Object* sel = ui->selected();
-        if (skip && sel && sel != skip && sel->parent() == skip->parent()) ui->setSelected(skip);
+        if (skip && sel && sel != skip && sel->parent() == skip->parent()) clicked = clickButton(input, *ui, *skip);
       }
       // A press of the plunger binding is the coin on a table without a menu panel.
-      press(input, plunger, true);
-      press(input, plunger, false);
+      if (!clicked) {
+        press(input, plunger, true);
+        press(input, plunger, false);
+      }
       coinAt_ = now + kCoinDelay;
     }
     return;
@@ -306,7 +366,7 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
       bool over = false;
       Vec3 p{};
       for (int k = 0; k <= 4 && !over; ++k) {
-        p = bat.inverseTransformPoint(ball->transform().position() + vw * (kLead * static_cast<float>(k) / 4.0f));
+        p = bat.inverseTransformPoint(ball->transform().position() + vw * (lead_ * static_cast<float>(k) / 4.0f));
         over = p.x > 0.0f && p.x < kReach && std::fabs(p.z) < kAbove;
       }
       if (over && !movingUp) {
@@ -317,7 +377,7 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
   }
   for (Control c : {kLeft, kRight}) {
     // Like a person, the player now and then misses a ball coming down.
-    if (want[c] && !wanted_[c]) react_[c] = random01() >= kMissChance;
+    if (want[c] && !wanted_[c]) react_[c] = random01() >= missChance_;
     wanted_[c] = want[c];
     want[c] = want[c] && react_[c];
     const Key key = keyOf(bindings, c);

@@ -5,6 +5,7 @@
 // keyboard. It also keeps the statistics of the run.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class Flippers;
 class Manager_Game;
 class Manager_Input_Setting;
 class Spring_Launcher;
+namespace pl::ui {
+class UiSystem;
+}
 
 namespace pinlight {
 
@@ -61,12 +65,41 @@ struct AutoplayStats {
 
 class Autoplayer {
  public:
-  /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and reaction times.
-  Autoplayer(pl::engine::Engine& engine, std::uint64_t seed);
-  /// Adds the player as an event source of the engine's input service (call once, before running).
-  void attach();
+  /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and
+  /// reaction times; `skill` runs from 0 (a novice: lets a quarter of the balls
+  /// pass a bat and sees them late) to 1 (reacts to every ball).
+  Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float skill = kDefaultSkill);
+  /// The skill of --autoplay when none is given.
+  static constexpr float kDefaultSkill = 0.5f;
+  float skill() const { return skill_; }
+  /// Adds the player as an event source of the engine's input service (call
+  /// once, before running); returns the source's number there.
+  std::size_t attach();
   /// The statistics so far.
   const AutoplayStats& stats() const { return stats_; }
+
+  /// Where the lower flippers are in the table frame (x across, z up the table).
+  struct FlipperLine {
+    bool found = false;
+    float z = 0;                 ///< the flippers' pivots, on average
+    float leftX = 0, rightX = 0; ///< the outer pivots: a ball past them went down an outlane
+  };
+  /// A ball that drained: where it last crossed the flipper line.
+  struct Drain {
+    float crossX = 0;     ///< x when it last went below the flipper line (NaN when it never did)
+    double seconds = 0;   ///< from its serve to the drain
+  };
+  const FlipperLine& flipperLine() const { return flipperLine_; }
+  /// Drains since the last call of takeDrains(), oldest first (only while counted).
+  std::vector<Drain> takeDrains();
+  /// Counts drains in takeDrains() from now on (off by default: nothing is kept).
+  void logDrains(bool on) { logDrains_ = on; }
+  /// The balls' positions in the table frame this frame.
+  void ballPositions(std::vector<pl::Vec3>& out) const;
+  /// The table's bounds in its frame (what counts as on the table), when found.
+  bool tableBounds(pl::Vec3& min, pl::Vec3& max) const;
+  /// The playfield's frame, null before the player saw a table.
+  const pl::engine::Object* tableFrame() const { return table_.get(); }
   /// The summary as printed after a headless run (several lines).
   std::string summary() const;
 
@@ -78,8 +111,12 @@ class Autoplayer {
     bool escaped = false;
     bool nan = false;
     bool stuck = false;
+    float crossX = std::numeric_limits<float>::quiet_NaN();
+    float prevZ = std::numeric_limits<float>::quiet_NaN();
   };
   void feed(pl::input::Input& input);
+  // A left click at the middle of `target`'s button, when nothing covers it.
+  bool clickButton(pl::input::Input& input, pl::ui::UiSystem& ui, const pl::engine::Object& target);
   void press(pl::input::Input& input, pl::input::Key key, bool down);
   void findTable(pl::engine::Scene& scene);
   void trackBalls(pl::engine::Scene& scene, double now);
@@ -91,6 +128,9 @@ class Autoplayer {
 
   pl::engine::Engine& engine_;
   std::uint64_t rng_;
+  float skill_;
+  float missChance_;  // share of approaching balls let pass
+  float lead_;        // seconds ahead a ball is seen coming
   AutoplayStats stats_;
   const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
   // Resolved once per scene, so that a frame of play looks nothing up by name or tag.
@@ -103,6 +143,9 @@ class Autoplayer {
   pl::Vec3 boundsMin_, boundsMax_;                   // table bounds in that frame
   bool haveBounds_ = false;
   std::vector<TrackedBall> balls_;
+  FlipperLine flipperLine_;
+  bool logDrains_ = false;
+  std::vector<Drain> drainLog_;
   bool held_[3] = {false, false, false};         // plunger, left flipper, right flipper
   double heldSince_[3] = {0, 0, 0};
   bool wanted_[3] = {false, false, false};       // a ball was over the bat in the previous frame

@@ -58,7 +58,7 @@ int fault(const std::string& message) {
 
 // The option values as typed, checked after parsing so that each gets its own message.
 struct Texts {
-  std::string seconds, at, seed, windowed;
+  std::string seconds, at, seed, windowed, balls, jobs, skill;
 };
 
 // Checks and converts the typed values; 0 when all are good, else the exit status.
@@ -88,6 +88,36 @@ int convert(const Texts& t, Options& opt) {
   if (!t.windowed.empty() && !readSize(t.windowed, opt.width, opt.height))
     return fault("--windowed: expected WIDTHxHEIGHT, e.g. 1280x720 (64 to 16384 each), got '" + t.windowed + "'");
   if (!opt.scene.empty() && !opt.sceneFile.empty()) return fault("--table and --scene-file: give one of them, not both");
+  if (!t.skill.empty()) {
+    double v = 0;
+    if (!readNumber(t.skill, v) || v < 0 || v > 1)
+      return fault("--skill: expected a number from 0 (a novice) to 1 (a good player), got '" + t.skill + "'");
+    opt.skill = static_cast<float>(v);
+  }
+  if (!t.balls.empty()) {
+    std::uint64_t v = 0;
+    if (!readSeed(t.balls, v) || v < 1 || v > 10'000'000)
+      return fault("--balls: expected a whole number of balls from 1 to 10000000, got '" + t.balls + "'");
+    opt.reportBalls = static_cast<int>(v);
+  }
+  if (!t.jobs.empty()) {
+    std::uint64_t v = 0;
+    if (!readSeed(t.jobs, v) || v > 256)
+      return fault("--jobs: expected a number of worker processes from 1 to 256 (0: one per core), got '" + t.jobs + "'");
+    opt.jobs = static_cast<int>(v);
+  }
+  if (opt.report && (!opt.replay.empty() || !opt.resume.empty() || !opt.record.empty() || !opt.screenshot.empty()))
+    return fault("report: plays its own balls; leave out --replay, --resume, --record and --screenshot");
+  const std::string& played = !opt.replay.empty() ? opt.replay : opt.resume;
+  if (!opt.replay.empty() && !opt.resume.empty()) return fault("--replay and --resume: give one of them, not both");
+  if (!played.empty() && (!opt.scene.empty() || !opt.sceneFile.empty()))
+    return fault(std::string(opt.replay.empty() ? "--resume" : "--replay") +
+                 " plays the table the recording names; leave out --table and --scene-file");
+  if (!opt.replay.empty() && !opt.record.empty())
+    return fault("--replay and --record: a replay is already a recording; leave out --record");
+  if (!opt.replay.empty() && (opt.autoplay || !opt.inputScript.empty()))
+    return fault(std::string("--replay and ") + (opt.autoplay ? "--autoplay" : "--input-script") +
+                 ": a replay plays the recorded input only");
   return 0;
 }
 
@@ -169,7 +199,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_option("--answer", opt.answers,
                  "answer the next alert dialog with button N (0 the first); repeat for later dialogs")
       ->type_name("N");
-  app.add_option("--replay", opt.replay, "play an input script (keys, touches by frame) into the run")
+  app.add_option("--input-script", opt.inputScript, "play an input script (keys, touches by frame) into a headless or screenshot run")
       ->type_name("FILE");
   app.add_option("--windowed", texts.windowed, "window size (logical points; also the screenshot size)")
       ->type_name("WxH");
@@ -177,6 +207,25 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--portrait", opt.portrait, "a portrait-shaped window (540x960 unless --windowed)");
   app.add_option("--screenshot", opt.screenshot, "render offscreen and write this PNG, then exit")->type_name("FILE");
   app.add_option("--at", texts.at, "scene seconds at which --screenshot is taken (default 1)")->type_name("S");
+  app.add_option("--record", opt.record,
+                 "write a recording of the run (seed, frame times, input) to FILE; a window keeps its games "
+                 "beside the preferences without it")
+      ->type_name("FILE");
+  app.add_option("--replay", opt.replay,
+                 "play a recording in the window (space pauses, - and + change the speed, 1-9 jump to a ball); "
+                 "with --headless, check that it gives the recorded score and counts (exit 1 if not)")
+      ->type_name("FILE");
+  app.add_option("--resume", opt.resume, "continue the game recorded in FILE (played again at full speed first)")
+      ->type_name("FILE");
+  app.add_option("--skill", texts.skill, "the built-in player's skill, 0 (a novice) to 1 (a good player); default 0.5")
+      ->type_name("S");
+  auto* report = app.add_subcommand(
+      "report", "play balls with the built-in player (--table NAME, --seed S) and write a page for the table's designer");
+  report->fallthrough();
+  report->add_option("--balls", texts.balls, "balls to play (default 1000), each from a new game on its own seed")
+      ->type_name("N");
+  report->add_option("--out", opt.reportOut, "the page to write (default report-NAME.html)")->type_name("FILE");
+  report->add_option("--jobs", texts.jobs, "worker processes (default: one per core)")->type_name("N");
   auto* validate = app.add_subcommand(
       "validate", "check scene files and print every fault; with no file, the build list and each of its scenes");
   validate->add_option("files", opt.validateFiles, "scene files, or a build list (build.json)")->type_name("FILE");
@@ -189,6 +238,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return out;
   }
   opt.validate = static_cast<bool>(*validate);
+  opt.report = static_cast<bool>(*report);
   if (const int status = convert(texts, opt)) {
     out.exitStatus = status;
     return out;

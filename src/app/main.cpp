@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
   if (cl.exitStatus >= 0) return cl.exitStatus;
   const pinlight::Options& opt = cl.options;
   if (opt.validate) return pinlight::validateFiles(opt.assets, opt.validateFiles);
+  if (opt.report) return pinlight::runReport(opt);
   if (!opt.screenshot.empty()) return pinlight::runScreenshot(opt);
   if (opt.headless) return pinlight::runHeadless(opt);
+  if (!opt.replay.empty()) return pinlight::runReplayWindow(opt);
   return pinlight::runWindow(opt);
 }

@@ -26,7 +26,16 @@ struct Options {
   std::string prefs;                ///< preferences file; empty: the user's file in a window, none otherwise
   std::string adverts;              ///< advert provider "house", "instant" or "none"; empty: the settings' in a window, none otherwise
   std::vector<int> answers;         ///< answers for the alert dialogs to come (headless runs)
-  std::string replay;               ///< input script played into headless and screenshot runs
+  std::string inputScript;          ///< --input-script: keys and touches by frame played into headless and screenshot runs
+  std::string record;               ///< --record: write the run's recording to this file
+  std::string replay;               ///< --replay: play this recording (window) or check it (headless)
+  std::string resume;               ///< --resume: continue the game recorded in this file
+  float skill = 0.5f;               ///< the built-in player's skill, 0 (novice) to 1 (good); Autoplayer::kDefaultSkill
+  // `pinlight report`
+  bool report = false;
+  int reportBalls = 1000;           ///< balls the report plays
+  std::string reportOut;            ///< the page to write; empty: report-NAME.html
+  int jobs = 0;                     ///< worker processes; 0: one per core
 };
 
 /// Seconds a headless run simulates when --seconds is not given.

@@ -1,8 +1,13 @@
 // Headless run: null audio, input and renderer, fixed frame time, a summary.
+// With --record the run is recorded; with --resume it first plays a recorded
+// game again and then goes on with it.
 #include <chrono>
 #include <cstdio>
 
 #include "app/autoplay.h"
+#include "app/replay_library.h"
+#include "app/replay_recorder.h"
+#include "app/resume.h"
 #include "app/runs.h"
 #include "game/Manager_Game.h"
 #include "platform/audio/audio_service.h"
@@ -33,25 +38,61 @@ void printBestScore(pl::engine::Engine& engine) {
 }  // namespace
 
 int runHeadless(const Options& opt) {
-  pl::engine::Engine engine(engineConfig(opt, true));
+  if (!opt.replay.empty()) return runReplayCheck(opt);
+  std::optional<Replay> resumed;
+  if (!opt.resume.empty()) {
+    std::string error;
+    resumed = readReplayFile(opt.resume, error);
+    if (!resumed) {
+      std::fprintf(stderr, "pinlight: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  // A resumed game plays its recorded frame times; the run then goes on with
+  // the fixed frame time, which runFor gives each frame.
+  pl::engine::Engine engine(engineConfig(opt, !resumed));
   engine.emplaceService<pl::audio::AudioService>();
-  engine.emplaceService<pl::render::RenderService>(
-      std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(opt.width, opt.height)));
+  const int width = resumed && resumed->screenWidth > 0 ? resumed->screenWidth : opt.width;
+  const int height = resumed && resumed->screenHeight > 0 ? resumed->screenHeight : opt.height;
+  auto& render = engine.emplaceService<pl::render::RenderService>(
+      std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(width, height)));
   // The null renderer draws nothing: the frame's render list is not even gathered.
   // The service stays for the frame size the cameras and the interface use.
-  engine.service<pl::render::RenderService>()->setDrawing(false);
+  render.setDrawing(false);
   attachPrefs(engine, opt, false);
   attachServices(engine, opt, false);
-  if (!attachReplay(engine, opt)) return 1;
-  followFrameSize(engine);
-  if (!startScene(engine, opt)) return 1;
-  Autoplayer player(engine, opt.seed);
-  if (opt.autoplay) player.attach();
+  std::size_t scriptSource = 0;
+  if (!attachInputScript(engine, opt, &scriptSource)) return 1;
+  const std::size_t frameSize = followFrameSize(engine);
+  ReplayRecorder* recorder = nullptr;
+  if (!opt.record.empty()) {
+    ReplayRecorder::Settings settings;
+    settings.seed = resumed ? resumed->seed : opt.seed;
+    settings.sceneFile = opt.sceneFile;
+    settings.inputMap = !opt.inputScript.empty();  // the script's keys go through the input map
+    settings.alertAnswers = opt.answers;
+    recorder = &engine.emplaceService<ReplayRecorder>(engine, settings, fileSink(opt.record));
+  }
+  Autoplayer player(engine, opt.seed, opt.skill);
+  std::vector<std::size_t> live{frameSize};
+  if (!opt.inputScript.empty()) live.push_back(scriptSource);
+  if (opt.autoplay) live.push_back(player.attach());
+  if (resumed) {
+    const RebuildResult r = rebuildGame(engine, *resumed, recorder, live, opt.resume);
+    if (!r.ok) {
+      std::fprintf(stderr, "pinlight: cannot resume %s: %s\n", opt.resume.c_str(), r.message.c_str());
+      return 1;
+    }
+    std::printf("resumed: %s\n", r.message.c_str());
+  } else if (!startScene(engine, opt)) {
+    return 1;
+  }
 
   auto start = std::chrono::steady_clock::now();
   const double seconds = opt.seconds.value_or(kDefaultHeadlessSeconds);
   int frames = engine.runFor(seconds);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (recorder) recorder->finish();
 
   const pl::engine::Scene* s = engine.scene();
   std::printf("scene: %s\n", engine.scenes().activeName().c_str());

@@ -61,10 +61,10 @@ int runScreenshot(const Options& opt) {
     engine.emplaceService<pl::audio::AudioService>();
     attachPrefs(engine, opt, false);
     attachServices(engine, opt, false);
-    if (!attachReplay(engine, opt)) return 1;
+    if (!attachInputScript(engine, opt)) return 1;
     followFrameSize(engine);
     if (!startScene(engine, opt)) return 1;
-    Autoplayer player(engine, opt.seed);
+    Autoplayer player(engine, opt.seed, opt.skill);
     if (opt.autoplay) player.attach();
     // Only the last frame is drawn; the ones before only run the scene.
     const double frameTime = *engine.config().fixedFrameTime;

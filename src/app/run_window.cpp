@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/replay_library.h"
+#include "app/replay_recorder.h"
+#include "app/resume.h"
+#include "app/resume_offer.h"
 #include "app/runs.h"
 #include "app/session_controls.h"
+#include "app/window_setup.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/input/input_service.h"
 #include "platform/input/sdl/sdl_input.h"
 #include "platform/prefs/prefs_service.h"
@@ -27,39 +33,6 @@
 namespace pinlight {
 
 namespace {
-
-// Events polled by the window, waiting for the input's next frame.
-struct EventQueue {
-  std::vector<SDL_Event> events;
-  bool toggleFullscreen = false;
-  static void listen(const void* e, void* self) {
-    const auto& event = *static_cast<const SDL_Event*>(e);
-    auto& q = *static_cast<EventQueue*>(self);
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) q.toggleFullscreen = true;
-    q.events.push_back(event);
-  }
-};
-
-// The sound device, or null (the service then plays silently) with a log line.
-std::unique_ptr<pl::audio::Backend> openAudio() {
-  std::string error;
-  if (auto device = pl::audio::OpenAlBackend::openDevice(error)) return device;
-  pl::log::warn(error, "; the game runs silent");
-  return nullptr;
-}
-
-// The generated icon (tools/textures); the window opens without one when it is missing.
-pl::render::Image windowIcon(const Options& opt) {
-  pl::render::Image icon;
-  std::vector<uint8_t> bytes;
-  std::string error;
-  const std::string path = opt.assets + "/textures/icon.png";
-  if (!pl::render::readFile(path, bytes) || !pl::render::decodeImage(bytes, icon, &error)) {
-    pl::log::warn("window: no icon (", path, " cannot be read", error.empty() ? "" : ": " + error, ")");
-    return {};
-  }
-  return icon;
-}
 
 // A frame with a loading bar across the middle of the window, on screen at
 // once; returns when it was shown.
@@ -74,6 +47,29 @@ std::chrono::steady_clock::time_point showLoading(pl::render::Renderer& renderer
   renderer.render(list);
   window.swapBuffers();
   return std::chrono::steady_clock::now();
+}
+
+// Between frames: the game left running is continued (played again from its
+// recording with no picture or sound), or the table starts over for a new
+// game and the left one is kept with the finished games.
+void takeResumeAnswer(pl::engine::Engine& engine, ResumeOffer::Answer& answer, ReplayLibrary& library,
+                      ReplayRecorder* recorder, const std::vector<std::size_t>& liveSources) {
+  std::string error;
+  if (answer.resume) {
+    const RebuildResult r = rebuildGame(engine, answer.replay, recorder, liveSources, answer.path);
+    if (r.ok) {
+      pl::log::info("resume: ", r.message);
+      return;
+    }
+    pl::log::error("resume: the game cannot be continued: ", r.message, "; it is kept with the finished games");
+  }
+  if (!library.keep(answer.replay, error)) pl::log::error("replay: could not keep the left game: ", error);
+  library.dropResume(answer.table);
+  const Replay& left = answer.replay;
+  auto loaded = left.sceneFile.empty() ? pl::engine::loadSceneByName(engine, left.scene)
+                                       : pl::engine::loadSceneFromFile(engine, left.sceneFile);
+  if (loaded.ok()) engine.setScene(std::move(loaded.scene));
+  else pl::log::error("resume: ", answer.table, " could not be loaded again for a new game");
 }
 
 }  // namespace
@@ -116,18 +112,41 @@ int runWindow(const Options& opt) {
   window->setEventListener(&EventQueue::listen, &queue);
   pl::input::sdl::SdlInput sdlInput(inputService.input(), static_cast<SDL_Window*>(window->nativeWindow()));
   bool started = false;
-  inputService.addSource([&](pl::input::Input&) {
+  std::vector<std::size_t> liveSources;
+  liveSources.push_back(inputService.addSource([&](pl::input::Input&) {
     if (!started) {
       sdlInput.start();
       started = true;
     }
     for (const SDL_Event& e : queue.events) sdlInput.handle(e);
     queue.events.clear();
-  });
-  Autoplayer player(engine, opt.seed);
-  if (opt.autoplay) player.attach();
-  followFrameSize(engine);
+  }));
+  Autoplayer player(engine, opt.seed, opt.skill);
+  if (opt.autoplay) liveSources.push_back(player.attach());
+  liveSources.push_back(followFrameSize(engine));
   engine.emplaceService<SessionControls>(engine);
+  // Every game is recorded: kept beside the preferences file (the last
+  // ReplayLibrary::kReplaysKept of them), or written to --record's file.
+  ReplayRecorder* recorder = nullptr;
+  std::unique_ptr<ReplayLibrary> library;
+  const std::string prefsPath = pl::prefs::storeOf(engine).path();
+  if (!opt.record.empty() || !prefsPath.empty()) {
+    ReplayRecorder::Settings rs;
+    rs.seed = opt.seed;
+    rs.sessionControls = true;
+    rs.inputMap = true;
+    rs.sceneFile = opt.sceneFile;
+    std::unique_ptr<RecordingSink> sink;
+    if (!opt.record.empty()) {
+      sink = fileSink(opt.record);
+    } else {
+      library = std::make_unique<ReplayLibrary>(prefsPath);
+      sink = library->sink();
+    }
+    recorder = &engine.emplaceService<ReplayRecorder>(engine, rs, std::move(sink));
+  }
+  // A game left running on the table that starts is offered to be continued.
+  ResumeOffer* offer = library ? &engine.emplaceService<ResumeOffer>(*library, opt.sceneFile) : nullptr;
   // Loading a table takes a few tenths of a second: a loading bar is on
   // screen meanwhile.
   const Clock::time_point loadingShown = showLoading(render.renderer(), *window);
@@ -158,6 +177,10 @@ int runWindow(const Options& opt) {
     frameStartTicks = SDL_GetTicks();
     engine.runFrame(dt);
     window->swapBuffers();
+    if (std::optional<ResumeOffer::Answer> answer = offer ? offer->take() : std::nullopt) {
+      takeResumeAnswer(engine, *answer, *library, recorder, liveSources);
+      last = std::chrono::steady_clock::now();  // the time it took is no frame of the game
+    }
     if (firstPicture) {
       firstPicture = false;
       const Clock::time_point shown = Clock::now();
@@ -184,6 +207,8 @@ int runWindow(const Options& opt) {
       break;
     }
   }
+  // A game still running is kept to be resumed.
+  if (recorder) recorder->finish();
   // Whatever the last frame could not write is tried once more.
   pl::prefs::storeOf(engine).flush();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -15,6 +15,14 @@ int runHeadless(const Options& options);
 int runWindow(const Options& options);
 /// Renders offscreen with the fixed frame time until the requested time and writes the PNG.
 int runScreenshot(const Options& options);
+/// --headless --replay: plays the recording with null backends and checks it
+/// reproduces every checkpoint, the final score and counts; 1 when not.
+int runReplayCheck(const Options& options);
+/// --replay in a window: plays the recording with pause, speeds and ball jumps.
+int runReplayWindow(const Options& options);
+
+/// `pinlight report`: plays balls with the built-in player and writes the table's page.
+int runReport(const Options& options);
 
 /// When the process started (the clock of start-up measurements).
 std::chrono::steady_clock::time_point processStart();
@@ -33,9 +41,11 @@ void attachPrefs(pl::engine::Engine& engine, const Options& options, bool userFi
 /// provider; the others record the pages and have no adverts unless --adverts names one.
 /// Call after attachPrefs.
 void attachServices(pl::engine::Engine& engine, const Options& options, bool window);
-/// Plays --replay's input script into the run; false (with the fault printed) when it cannot be read.
-bool attachReplay(pl::engine::Engine& engine, const Options& options);
-/// Keeps the input's screen size equal to the renderer's frame size (every frame).
-void followFrameSize(pl::engine::Engine& engine);
+/// Plays --input-script's script into the run (its input source's number in
+/// `source`); false (with the fault printed) when it cannot be read.
+bool attachInputScript(pl::engine::Engine& engine, const Options& options, std::size_t* source = nullptr);
+/// Keeps the input's screen size equal to the renderer's frame size (every
+/// frame); returns the number of that source in the input service.
+std::size_t followFrameSize(pl::engine::Engine& engine);
 
 }  // namespace pinlight

@@ -85,7 +85,7 @@ bool startScene(pl::engine::Engine& engine, const Options& opt) {
   return true;
 }
 
-void followFrameSize(pl::engine::Engine& engine) {
+std::size_t followFrameSize(pl::engine::Engine& engine) {
   // The size is known before the scene starts, so components that read the
   // screen when they first run (the LCD's orientation) see the real one.
   pl::input::InputService& service = pl::input::inputServiceOf(engine);
@@ -93,7 +93,7 @@ void followFrameSize(pl::engine::Engine& engine) {
   service.input().apply(pl::input::InputEvent::screenSize(start.width, start.height));
   // Runs after the other event sources of the frame, so touches and the
   // cameras map pixels against the same frame.
-  service.addSource([&engine](pl::input::Input& input) {
+  return service.addSource([&engine](pl::input::Input& input) {
     const pl::render::ScreenSize s = pl::render::screenSizeOf(engine);
     if (input.screenWidth() != s.width || input.screenHeight() != s.height)
       input.apply(pl::input::InputEvent::screenSize(s.width, s.height));

@@ -25,17 +25,17 @@ void attachServices(pl::engine::Engine& engine, const Options& opt, bool window)
   engine.emplaceService<pl::services::Services>(engine, std::move(config));
 }
 
-bool attachReplay(pl::engine::Engine& engine, const Options& opt) {
-  if (opt.replay.empty()) return true;
-  std::ifstream in(opt.replay, std::ios::binary);
+bool attachInputScript(pl::engine::Engine& engine, const Options& opt, std::size_t* source) {
+  if (opt.inputScript.empty()) return true;
+  std::ifstream in(opt.inputScript, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "pinlight: --replay %s: cannot be read\n", opt.replay.c_str());
+    std::fprintf(stderr, "pinlight: --input-script %s: cannot be read\n", opt.inputScript.c_str());
     return false;
   }
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  auto script = pl::input::InputScript::parse(text.str(), opt.replay, error);
+  auto script = pl::input::InputScript::parse(text.str(), opt.inputScript, error);
   if (!script) {
     std::fprintf(stderr, "pinlight: %s\n", error.c_str());
     return false;
@@ -45,7 +45,8 @@ bool attachReplay(pl::engine::Engine& engine, const Options& opt) {
   pl::input::inputServiceOf(engine).loadInputMap(engine);
   auto owned = std::make_shared<pl::input::InputScript>(std::move(*script));
   auto player = std::make_shared<pl::input::ScriptPlayer>(*owned);
-  pl::input::inputServiceOf(engine).addSource([owned, player](pl::input::Input& input) { player->feed(input); });
+  const std::size_t added = pl::input::inputServiceOf(engine).addSource([owned, player](pl::input::Input& input) { player->feed(input); });
+  if (source) *source = added;
   return true;
 }
 

@@ -55,6 +55,10 @@ void SessionControls::inputComplete(pl::engine::Engine& engine) {
   const bool escape = in.buttonDown("Escape");
   if (asking_) {
     if (escape || in.buttonDown("Submit")) {
+      if (replaying_) {
+        stopAsking();
+        return;
+      }
       pl::log::info("quit: the player asked to quit");
       engine.quit();
     } else if (anyPress(in)) {

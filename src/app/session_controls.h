@@ -24,6 +24,11 @@ class SessionControls final : public pl::engine::EngineService {
   void inputComplete(pl::engine::Engine& engine) override;
   /// True while the quit prompt is on screen.
   bool asking() const { return asking_; }
+  /// While a recorded game is played again, the answer that quit the
+  /// program then only hides the prompt: the game goes on to be resumed or watched.
+  void setReplaying(bool on) { replaying_ = on; }
+  /// Hides the quit prompt if it is on screen.
+  void dismiss() { stopAsking(); }
 
  private:
   void ask(pl::engine::Scene& scene);
@@ -32,6 +37,7 @@ class SessionControls final : public pl::engine::EngineService {
   pl::engine::Ref<pl::engine::Object> prompt_;  // the prompt's canvas in the running scene
   const pl::engine::Scene* promptScene_ = nullptr;
   bool asking_ = false;
+  bool replaying_ = false;
 };
 
 }  // namespace pinlight

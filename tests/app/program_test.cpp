@@ -310,7 +310,7 @@ TEST_F(Program, AnUnwritablePreferencesFolderGivesOneLineAndTheGamePlaysOn) {
 
 namespace {
 
-// The front end headless: a scripted answer accepts the consent, a replayed key
+// The front end headless: a scripted answer accepts the consent, a scripted key
 // press plays the menu's selected table, and the consent is kept in --prefs.
 TEST_F(Program, ScriptedAnswersAndReplayedKeysDriveTheFrontEnd) {
   const std::string prefs = (dir_ / "prefs.json").string();
@@ -321,14 +321,146 @@ TEST_F(Program, ScriptedAnswersAndReplayedKeysDriveTheFrontEnd) {
   // The second start passes the consent by itself; the splash leads to the menu, where return plays.
   const std::string keys = (dir_ / "keys.txt").string();
   std::ofstream(keys) << "330 key down return\n332 key up return\n";
-  const Result play = run({"--headless", "--table", "Consent", "--replay", keys, "--seconds", "7", "--prefs", prefs});
+  const Result play = run({"--headless", "--table", "Consent", "--input-script", keys, "--seconds", "7", "--prefs", prefs});
   EXPECT_EQ(play.status, 0) << play.output;
   EXPECT_TRUE(play.has("scene: Table_Comet\n")) << play.output;
 
   std::ofstream(keys) << "10 key down return\nnot a line\n";
-  const Result broken = run({"--headless", "--replay", keys});
+  const Result broken = run({"--headless", "--input-script", keys});
   EXPECT_NE(broken.status, 0);
   EXPECT_TRUE(broken.has("keys.txt")) << broken.output;
+}
+
+// ---- replays and resume ----
+
+// The line a replay check prints for a recording it reproduced, from "score" on.
+std::string reproducedState(const Result& r) {
+  std::smatch m;
+  return std::regex_search(r.output, m, std::regex("reproduced exactly, (score [^\n]*)")) ? m[1].str() : "";
+}
+
+TEST_F(Program, ARecordedRunReplaysExactlyAndAnotherBuildIsRefused) {
+  const std::string file = (dir_ / "game.plreplay").string();
+  const Result rec = run({"--headless", "--table", "Table_Comet", "--autoplay", "--seconds", "150", "--seed", "5",
+                          "--record", file});
+  ASSERT_EQ(rec.status, 0) << rec.output;
+  ASSERT_TRUE(fs::exists(file)) << rec.output;
+  const Result check = run({"--headless", "--replay", file});
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_TRUE(check.has("Table_Comet, 9000 frames (150.0 s): reproduced exactly, score")) << check.output;
+
+  // The build version is the first text after the header: another build's is refused.
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 13u);
+  bytes[13] = bytes[13] == '0' ? '1' : '0';
+  const std::string other = (dir_ / "other.plreplay").string();
+  std::ofstream(other, std::ios::binary) << bytes;
+  for (const auto& args : {std::vector<std::string>{"--headless", "--replay", other},
+                           std::vector<std::string>{"--headless", "--resume", other}}) {
+    const Result refused = run(args);
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_TRUE(refused.has("was recorded by pinlight build")) << refused.output;
+    EXPECT_TRUE(refused.has("plays back only on the build that recorded it")) << refused.output;
+  }
+  const Result missing = run({"--headless", "--replay", (dir_ / "none.plreplay").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.has("none.plreplay")) << missing.output;
+  const Result both = run({"--headless", "--replay", file, "--table", "Table_Comet"});
+  EXPECT_EQ(both.status, 2) << both.output;
+  EXPECT_TRUE(both.has("plays the table the recording names")) << both.output;
+}
+
+// A game killed mid-ball (SIGKILL, nothing flushed on the way out) leaves its
+// recording up to the last second; the next run plays it again and goes on
+// with the same score, ball and counts.
+TEST_F(Program, AKilledGameResumesWithTheSameScoreBallAndCounts) {
+  const std::string file = (dir_ / "killed.plreplay").string();
+  const std::string command = "cd " + quote(PL_SOURCE_DIR) + " && timeout -s KILL 3 " + quote(program()) +
+                              " --headless --table Table_Comet --autoplay --seconds 100000 --seed 9 --record " +
+                              quote(file) + " >/dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 137) << "the run was not killed: " << raw;
+  ASSERT_TRUE(fs::exists(file)) << "the killed run left no recording";
+  EXPECT_FALSE(fs::exists(file + ".tmp")) << "a half-written file was left";
+
+  const Result check = run({"--headless", "--replay", file});
+  ASSERT_EQ(check.status, 0) << check.output;
+  EXPECT_TRUE(check.has("cut off (the run was stopped)")) << check.output;
+  const std::string left = reproducedState(check);
+  ASSERT_FALSE(left.empty()) << check.output;
+
+  const Result resumed = run({"--headless", "--resume", file, "--seconds", "0.02"});
+  ASSERT_EQ(resumed.status, 0) << resumed.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(resumed.output, m, std::regex("resumed: Table_Comet at [0-9.]+ s \\(played again in "
+                                                              "[0-9.]+ s\\): ([^\n]*)")))
+      << resumed.output;
+  EXPECT_EQ(m[1].str(), left) << "the resumed game is not the left one";
+  EXPECT_TRUE(left.find("no game running") == std::string::npos) << "killed between games: " << left;
+}
+
+// A window keeps the game it was closed in beside the preferences, the next
+// start on the table offers it, CONTINUE goes on with it, and --replay shows it.
+TEST_F(Program, AWindowKeepsALeftGameAndTheNextStartContinuesIt) {
+  const std::string prefs = (dir_ / "p" / "prefs.json").string();
+  const fs::path kept = dir_ / "p" / "prefs-replays";
+  const Result first =
+      run({"--table", "Table_Comet", "--autoplay", "--seconds", "8", "--windowed", "320x180", "--prefs", prefs},
+          kOffscreen + " " + home());
+  ASSERT_EQ(first.status, 0) << first.output;
+  const std::string left = (kept / "resume-Table_Comet.plreplay").string();
+  ASSERT_TRUE(fs::exists(left)) << "no game kept to resume: " << first.output;
+  const Result check = run({"--headless", "--replay", left});
+  ASSERT_EQ(check.status, 0) << "a window's game with its uneven frame times: " << check.output;
+  const std::string state = reproducedState(check);
+
+  const Result second = run({"--table", "Table_Comet", "--seconds", "3", "--answer", "1", "--windowed", "320x180",
+                             "--prefs", prefs},
+                            kOffscreen + " " + home());
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(second.has("alert \"CONTINUE YOUR GAME?\": scripted answer 1")) << second.output;
+  EXPECT_TRUE(second.has("resume: Table_Comet at ")) << second.output;
+  EXPECT_TRUE(second.has(state)) << "continued from another state than " << state << ": " << second.output;
+  const Result again = run({"--headless", "--replay", left});
+  EXPECT_EQ(again.status, 0) << "the continued game's recording: " << again.output;
+
+  const Result watch = run({"--replay", left, "--seconds", "1"}, kOffscreen + " " + home());
+  EXPECT_EQ(watch.status, 0) << watch.output;
+  EXPECT_TRUE(watch.has("replay: closed at frame")) << watch.output;
+
+  // NEW GAME keeps the left game with the finished ones.
+  const Result third = run({"--table", "Table_Comet", "--seconds", "3", "--answer", "0", "--windowed", "320x180",
+                            "--prefs", prefs},
+                           kOffscreen + " " + home());
+  ASSERT_EQ(third.status, 0) << third.output;
+  EXPECT_FALSE(fs::exists(left));
+  int games = 0;
+  for (const auto& e : fs::directory_iterator(kept)) games += e.path().extension() == ".plreplay";
+  EXPECT_EQ(games, 1);
+}
+
+TEST_F(Program, TheTableReportPlaysItsBallsInWorkersAndWritesOnePage) {
+  const std::string page = (dir_ / "comet.html").string();
+  const Result r = run({"report", "--table", "Table_Comet", "--balls", "12", "--jobs", "3", "--seed", "4", "--out", page});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(r.has("report: 12 balls on Table_Comet in ")) << r.output;
+  std::ifstream in(page);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Table_Comet: 12 balls"), std::string::npos);
+  EXPECT_NE(text.find("seeds 4 to 15; 3 processes"), std::string::npos);
+  int balls = 0;
+  std::smatch m;
+  for (auto it = text.cbegin(); std::regex_search(it, text.cend(), m, std::regex("<tr><td>[a-z ]+</td><td>(\\d+)</td><td>[0-9.]+ %"));
+       it = m[0].second)
+    balls += std::stoi(m[1]);
+  EXPECT_EQ(balls, 12) << "every ball ends in one row of the drain table";
+
+  const Result noTable = run({"report", "--balls", "3"});
+  EXPECT_EQ(noTable.status, 2) << noTable.output;
+  EXPECT_TRUE(noTable.has("report needs --table NAME")) << noTable.output;
+  const Result badBalls = run({"report", "--table", "Table_Comet", "--balls", "0"});
+  EXPECT_EQ(badBalls.status, 2) << badBalls.output;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Render components gathered into the frame's list with the null backend.
 #include <gtest/gtest.h>
 
+#include "platform/engine/scene_checks.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/light_component.h"
 #include "platform/render/mesh_renderer.h"
@@ -193,6 +194,27 @@ TEST_F(RenderComponents, PathShapesNeedTwoPointsAndRebuildOnRequest) {
   rail->rebuildMesh();
   frames(1);
   EXPECT_NE(drawOf("Guide")->mesh, first);
+}
+
+// A round primitive with a huge segment count (65,536 asked two billion
+// vertices of a sphere) is a scene fault, and is built with the most
+// segments there are.
+TEST_F(RenderComponents, SegmentCountsPastTheLimitAreAFaultAndAreCut) {
+  test::LogCapture log;
+  load(R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera"}]},
+    {"name": "Ball", "components": [{"type": "MeshRenderer", "shape": "sphere", "segments": 65536}]},
+    {"name": "Post", "components": [{"type": "MeshRenderer", "shape": "cylinder", "segments": 256}]}]})");
+  frames(1);
+  EXPECT_TRUE(log.contains("Ball: MeshRenderer.segments is 65536; at most 256 are built"));
+  std::string issues;
+  for (const auto& i : engine::SceneChecks::global().run(scene())) issues += i.object + ": " + i.message + "\n";
+  EXPECT_NE(issues.find("Ball: MeshRenderer.segments is 65536"), std::string::npos) << issues;
+  EXPECT_EQ(issues.find("Post:"), std::string::npos) << "the limit itself is allowed";
+  const MeshData cut = object("Ball").getComponent<MeshRenderer>()->buildPrimitive();
+  object("Ball").getComponent<MeshRenderer>()->segments = MeshRenderer::kMaxSegments;
+  EXPECT_EQ(cut.vertices.size(), object("Ball").getComponent<MeshRenderer>()->buildPrimitive().vertices.size());
+  EXPECT_NE(drawOf("Ball"), nullptr);
 }
 
 // applyMaterialFields() copies every material field again, the texture

@@ -57,6 +57,7 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
     if (issue.level == IssueLevel::Fault) log::error("scene ", scene_->name(), ": ", where, issue.message);
     else log::warn("scene ", scene_->name(), ": ", where, issue.message);
   }
+  eachService([&](EngineService& s) { s.sceneStarting(*this, *scene_); });
   if (scene_->building()) scene_->finishLoad();
 }
 

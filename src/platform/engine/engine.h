@@ -40,6 +40,9 @@ class EngineService {
   virtual void endFrame(Engine&) {}
   /// The active scene is about to be replaced.
   virtual void sceneUnloading(Engine&, Scene&) {}
+  /// A scene has become the active one; its components are not created yet,
+  /// so what is set here (the random generator's state) is what they see.
+  virtual void sceneStarting(Engine&, Scene&) {}
 };
 
 struct EngineConfig {

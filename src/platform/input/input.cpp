@@ -241,6 +241,37 @@ void Input::touchEnd(std::int64_t device, Vec2 p, TouchPhase phase, bool usePosi
   }
 }
 
+void Input::reset() {
+  InputMap map = map_;
+  const bool mouseAsTouch = mouseAsTouch_;
+  InputRecorder* recorder = recorder_;
+  const std::int64_t frame = frame_;
+  *this = Input();
+  setInputMap(std::move(map));
+  mouseAsTouch_ = mouseAsTouch;
+  recorder_ = recorder;
+  frame_ = frame;
+}
+
+std::vector<InputEvent> Input::heldState() const {
+  std::vector<InputEvent> out;
+  out.push_back(InputEvent::screenSize(width_, height_));
+  for (int k = 1; k < kKeyCount; ++k)
+    if (keyboardHeld_[static_cast<std::size_t>(k)]) out.push_back(InputEvent::keyDown(static_cast<Key>(k)));
+  for (int p = 0; p < kMaxPads; ++p) {
+    const auto u = static_cast<std::size_t>(p);
+    for (int b = 0; b < kPadButtonCount; ++b)
+      if (padHeld_[u][static_cast<std::size_t>(b)]) out.push_back(InputEvent::padButton(p, static_cast<PadButton>(b), true));
+    for (int a = 0; a < kPadAxisCount; ++a)
+      if (const float v = padAxes_[u][static_cast<std::size_t>(a)]; v != 0.0f)
+        out.push_back(InputEvent::padAxis(p, static_cast<PadAxis>(a), v));
+  }
+  out.push_back(InputEvent::mouseMove(mousePosition_));
+  for (std::size_t b = 0; b < mouseHeld_.size(); ++b)
+    if (mouseHeld_[b]) out.push_back(InputEvent::mouseButton(static_cast<MouseButton>(b), true, mousePosition_));
+  return out;
+}
+
 void Input::setMouseAsTouch(bool on) {
   if (mouseAsTouch_ && !on) touchEnd(kMouseFinger, {}, TouchPhase::Cancelled, false);
   mouseAsTouch_ = on;

@@ -123,6 +123,15 @@ class Input {
   /// The screen size changed this frame.
   bool screenSizeChanged() const { return sizeChanged_; }
 
+  /// Releases everything (keys, controllers, touches, mouse, screen size)
+  /// without events, keeping the input map, the mouse-as-touch setting, the
+  /// recorder and the frame count: a replay starting over from its first frame.
+  void reset();
+  /// Events that bring a fresh Input to what is held now: the screen size,
+  /// keyboard keys, controller buttons and axes, the mouse (edges and
+  /// touches are not included). A replay applies them before its first frame.
+  std::vector<InputEvent> heldState() const;
+
   /// Every applied event is also given to `recorder` (null stops recording). Borrowed.
   void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 

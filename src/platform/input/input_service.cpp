@@ -7,7 +7,8 @@ namespace pl::input {
 void InputService::beginFrame(engine::Engine&) {
   input_.beginFrame();
   input_.setDeferring(true);
-  for (auto& s : sources_) s(input_);
+  for (auto& s : sources_)
+    if (s.enabled) s.feed(input_);
   input_.setDeferring(false);
 }
 

@@ -17,8 +17,16 @@ class InputService final : public engine::EngineService {
   using EventSource = std::function<void(Input&)>;
   InputService() = default;
   Input& input() { return input_; }
-  /// Adds a source; sources run in the order they were added.
-  void addSource(EventSource source) { sources_.push_back(std::move(source)); }
+  /// Adds a source; sources run in the order they were added. Returns its number.
+  std::size_t addSource(EventSource source) {
+    sources_.push_back({std::move(source), true});
+    return sources_.size() - 1;
+  }
+  /// Turns a source off or on again (a replay being caught up feeds the game
+  /// alone, without the live window or the built-in player).
+  void setSourceEnabled(std::size_t source, bool on) {
+    if (source < sources_.size()) sources_[source].enabled = on;
+  }
   /// Loads assets/input.json into the input map; logs and keeps the old map on a fault.
   bool loadInputMap(engine::Engine& engine, const std::string& path = "input.json");
   /// Starts the input's frame and takes the sources' events, to be applied
@@ -27,8 +35,12 @@ class InputService final : public engine::EngineService {
   void inputUntil(engine::Engine&, double seconds) override;
 
  private:
+  struct Source {
+    EventSource feed;
+    bool enabled;
+  };
   Input input_;
-  std::vector<EventSource> sources_;
+  std::vector<Source> sources_;
 };
 
 /// The input of an engine; an engine without an input service gets one with

@@ -64,11 +64,14 @@ class ScriptPlayer {
   std::size_t next_ = 0;
 };
 
-/// Captures every event an Input applies (see Input::setRecorder). Recording appends, so it allocates.
+/// Captures every event an Input applies (see Input::setRecorder). Recording
+/// appends, so it allocates. A replay's recorder overrides record() to keep
+/// more (the physics step each event reached).
 class InputRecorder {
  public:
-  /// Called by Input::apply with its current frame.
-  void record(std::int64_t frame, const InputEvent& event) { script_.add(frame, event); }
+  virtual ~InputRecorder() = default;
+  /// Called by Input when it applies an event, with its current frame.
+  virtual void record(std::int64_t frame, const InputEvent& event) { script_.add(frame, event); }
   /// What was recorded so far.
   const InputScript& script() const { return script_; }
   void clear() { script_.clear(); }

@@ -15,6 +15,12 @@ class PrefsService final : public engine::EngineService {
   explicit PrefsService(std::unique_ptr<Store> store) : store_(std::move(store)) {}
   /// The store components read and write.
   Store& store() { return *store_; }
+  /// Puts `store` in the place of the current one and gives the current one
+  /// back (a replay reads the preferences as they were when it was recorded).
+  std::unique_ptr<Store> replaceStore(std::unique_ptr<Store> store) {
+    std::swap(store, store_);
+    return store;
+  }
   /// Flushes the store when the frame changed it.
   void endFrame(engine::Engine&) override {
     if (store_->dirty()) store_->flush();

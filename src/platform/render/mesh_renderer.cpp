@@ -1,5 +1,6 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/engine/log.h"
@@ -50,6 +51,7 @@ void MeshRenderer::rebuildMesh() { meshId_ = {}; }
 
 void MeshRenderer::onCreate() {
   applyMaterialFields();
+  if (std::string f = fault(); !f.empty()) log::error(object().path(), ": ", f);
   if (!mesh && (shape == Shape::Rail || shape == Shape::Ramp) && path.size() < 2)
     log::error(object().path(), ": MeshRenderer shape \"", shape == Shape::Rail ? "rail" : "ramp",
                "\" needs a path of at least two points; nothing is drawn until `path` has them");
@@ -58,20 +60,28 @@ void MeshRenderer::onCreate() {
 void MeshRenderer::onEnable() { renderSystemOf(*this).add(*this); }
 void MeshRenderer::onDisable() { renderSystemOf(*this).remove(*this); }
 
+std::string MeshRenderer::fault() const {
+  if (mesh || segments <= kMaxSegments) return {};
+  // A sphere of 65,536 segments alone is two billion vertices.
+  return "MeshRenderer.segments is " + std::to_string(segments) + "; at most " + std::to_string(kMaxSegments) +
+         " are built (0 takes the primitive's default)";
+}
+
 MeshData MeshRenderer::buildPrimitive() const {
   namespace p = primitives;
   const float r = radius > 0 ? radius : 0.001f;
+  const int n = std::min(segments, kMaxSegments);
   switch (shape) {
     case Shape::Box: return p::box(size);
-    case Shape::Sphere: return segments > 0 ? p::sphere(r, segments, std::max(3, segments / 2)) : p::sphere(r);
-    case Shape::Cylinder: return segments > 0 ? p::cylinder(r, height, segments) : p::cylinder(r, height);
+    case Shape::Sphere: return n > 0 ? p::sphere(r, n, std::max(3, n / 2)) : p::sphere(r);
+    case Shape::Cylinder: return n > 0 ? p::cylinder(r, height, n) : p::cylinder(r, height);
     case Shape::Capsule:
-      return segments > 0 ? p::capsule(r, std::max(height, 2 * r), segments) : p::capsule(r, std::max(height, 2 * r));
+      return n > 0 ? p::capsule(r, std::max(height, 2 * r), n) : p::capsule(r, std::max(height, 2 * r));
     case Shape::Wedge: return p::wedge(size);
     case Shape::Plane: return p::plane({size.x, size.z});
     case Shape::Rail:
       if (path.size() < 2) return {};
-      return segments > 0 ? p::rail(path, r, segments) : p::rail(path, r);
+      return n > 0 ? p::rail(path, r, n) : p::rail(path, r);
     case Shape::Ramp:
       if (path.size() < 2) return {};
       return p::rampStrip(path, width, thickness, wallHeight);

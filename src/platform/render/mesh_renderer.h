@@ -50,7 +50,11 @@ class MeshRenderer : public engine::Component {
   void applyMaterialFields();
   /// Drops the built mesh so that the shape fields are read again on the next frame.
   void rebuildMesh();
-  /// Generates the primitive mesh the shape fields describe.
+  /// The most segments a round primitive is built with (more are cut to this).
+  static constexpr int kMaxSegments = 256;
+  /// What the shape fields ask for that cannot be built as written, and the fix; "" when nothing.
+  std::string fault() const;
+  /// Generates the primitive mesh the shape fields describe (segments cut to kMaxSegments).
   MeshData buildPrimitive() const;
   /// A text that is equal for equal primitives (the renderer shares their meshes).
   std::string primitiveKey() const;

@@ -29,6 +29,7 @@ class RenderService : public engine::EngineService {
   void sceneUnloading(engine::Engine& engine, engine::Scene& scene) override;
   /// Off: frames are not drawn (a screenshot run draws only its last frame).
   void setDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
   /// Frame phase "render": builds the list and draws it.
   void render(engine::Engine& engine, engine::Scene& scene) override;
 

@@ -121,7 +121,7 @@ void HouseAdverts::syncBanner(engine::Engine& engine) {
   engine::Object& strip = makeBox(root, "Strip", {{0, edge.y}, {1, edge.y}, {0, 0}, {0, 34}, {0.5f, edge.y}},
                                   Color{0.05f, 0.06f, 0.12f, 0.85f});
   strip.getComponent<ui::Image>()->raycastTarget = false;
-  makeLabel(strip, "Text", tr("HouseBannerText", "PINLIGHT  -  more tables coming soon"), 18,
+  makeLabel(strip, "Text", tr("HouseBannerText", "PINLIGHT"), 18,
             {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, ui::TextAlignment::MiddleCenter, Color{1.0f, 0.8f, 0.4f, 1});
   banner_ = &root;
 }
