@@ -376,19 +376,28 @@ TEST_F(Program, ARecordedRunReplaysExactlyAndAnotherBuildIsRefused) {
 // with the same score, ball and counts.
 TEST_F(Program, AKilledGameResumesWithTheSameScoreBallAndCounts) {
   const std::string file = (dir_ / "killed.plreplay").string();
-  const std::string command = "cd " + quote(PL_SOURCE_DIR) + " && timeout -s KILL 3 " + quote(program()) +
-                              " --headless --table Table_Comet --autoplay --seconds 100000 --seed 9 --record " +
-                              quote(file) + " >/dev/null 2>&1";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 137) << "the run was not killed: " << raw;
-  ASSERT_TRUE(fs::exists(file)) << "the killed run left no recording";
-  EXPECT_FALSE(fs::exists(file + ".tmp")) << "a half-written file was left";
-
-  const Result check = run({"--headless", "--replay", file});
-  ASSERT_EQ(check.status, 0) << check.output;
-  EXPECT_TRUE(check.has("cut off (the run was stopped)")) << check.output;
-  const std::string left = reproducedState(check);
-  ASSERT_FALSE(left.empty()) << check.output;
+  // The kill comes after a wall-clock time, so on a loaded machine it may fall
+  // between two games (the last ball drained, no coin yet): then it is tried
+  // again a little later, until it falls in a game.
+  std::string left;
+  Result check;
+  for (const char* after : {"3", "2.3", "3.7", "1.6", "4.4"}) {
+    const std::string command = "cd " + quote(PL_SOURCE_DIR) + " && timeout -s KILL " + after + " " +
+                                quote(program()) +
+                                " --headless --table Table_Comet --autoplay --seconds 100000 --seed 9 --record " +
+                                quote(file) + " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 137) << "the run was not killed: " << raw;
+    ASSERT_TRUE(fs::exists(file)) << "the killed run left no recording";
+    EXPECT_FALSE(fs::exists(file + ".tmp")) << "a half-written file was left";
+    check = run({"--headless", "--replay", file});
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(check.has("cut off (the run was stopped)")) << check.output;
+    left = reproducedState(check);
+    ASSERT_FALSE(left.empty()) << check.output;
+    if (left.find("no game running") == std::string::npos) break;
+  }
+  ASSERT_TRUE(left.find("no game running") == std::string::npos) << "every kill fell between games: " << left;
 
   const Result resumed = run({"--headless", "--resume", file, "--seconds", "0.02"});
   ASSERT_EQ(resumed.status, 0) << resumed.output;
@@ -397,7 +406,6 @@ TEST_F(Program, AKilledGameResumesWithTheSameScoreBallAndCounts) {
                                                               "[0-9.]+ s\\): ([^\n]*)")))
       << resumed.output;
   EXPECT_EQ(m[1].str(), left) << "the resumed game is not the left one";
-  EXPECT_TRUE(left.find("no game running") == std::string::npos) << "killed between games: " << left;
 }
 
 // A window keeps the game it was closed in beside the preferences, the next

@@ -12,7 +12,7 @@ namespace {
 
 using test::makeWav;
 using test::pcm16;
-using test::WavSpec;
+using test::WavFile;
 
 std::vector<std::byte> bytesOf(std::initializer_list<int> v) {
   std::vector<std::byte> b;
@@ -23,23 +23,23 @@ std::vector<std::byte> bytesOf(std::initializer_list<int> v) {
 TEST(WavDecode, ReadsSupportedLayouts) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavFile wav;
     int channels;
     std::vector<std::int16_t> samples;
   };
-  WavSpec mono8;
+  WavFile mono8;
   mono8.bits = 8;
   mono8.data = bytesOf({0, 128, 255});
-  WavSpec stereo16;
+  WavFile stereo16;
   stereo16.channels = 2;
   stereo16.rate = 44100;
   stereo16.data = pcm16({1, -1, 32767, -32768});
-  WavSpec extensible = stereo16;
+  WavFile extensible = stereo16;
   extensible.format = 0xFFFE;
-  WavSpec padded;
+  WavFile padded;
   padded.extraChunkFirst = true;
   padded.data = pcm16({100, 200, 300});
-  WavSpec partialFrame = stereo16;
+  WavFile partialFrame = stereo16;
   partialFrame.data.resize(partialFrame.data.size() + 2);  // half a frame at the end is dropped
 
   const Case cases[] = {
@@ -52,19 +52,19 @@ TEST(WavDecode, ReadsSupportedLayouts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    const std::vector<std::byte> file = makeWav(c.spec);
+    const std::vector<std::byte> file = makeWav(c.wav);
     ClipPtr clip = decodeWav(file, "ok.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels(), c.channels);
-    EXPECT_EQ(clip->sampleRate(), c.spec.rate);
+    EXPECT_EQ(clip->sampleRate(), c.wav.rate);
     EXPECT_EQ(clip->samples(), c.samples);
     EXPECT_EQ(clip->name(), "ok.wav");
-    EXPECT_DOUBLE_EQ(clip->duration(), static_cast<double>(c.samples.size() / static_cast<std::size_t>(c.channels)) / c.spec.rate);
+    EXPECT_DOUBLE_EQ(clip->duration(), static_cast<double>(c.samples.size() / static_cast<std::size_t>(c.channels)) / c.wav.rate);
   }
 }
 
 TEST(WavDecode, RejectsMalformedFilesNamingTheFile) {
-  WavSpec good;
+  WavFile good;
   good.data = pcm16({1, 2, 3, 4});
   struct Case {
     const char* what;
@@ -72,7 +72,7 @@ TEST(WavDecode, RejectsMalformedFilesNamingTheFile) {
     const char* mentions;
   };
   auto with = [&good](auto edit) {
-    WavSpec s = good;
+    WavFile s = good;
     edit(s);
     return makeWav(s);
   };
@@ -84,14 +84,14 @@ TEST(WavDecode, RejectsMalformedFilesNamingTheFile) {
       {"empty", {}, "RIFF"},
       {"not RIFF", notRiff, "RIFF"},
       {"fmt chunk cut short", truncatedFmt, "'fmt '"},
-      {"data before fmt", with([](WavSpec& s) { s.dataBeforeFormat = true; }), "before"},
-      {"data size beyond the file", with([](WavSpec& s) { s.dataSizeOverride = 1000; }), "truncated"},
-      {"float format", with([](WavSpec& s) { s.format = 3; s.bits = 32; }), "format tag 3"},
-      {"24-bit", with([](WavSpec& s) { s.bits = 24; }), "24-bit"},
-      {"three channels", with([](WavSpec& s) { s.channels = 3; }), "3 channels"},
-      {"zero sample rate", with([](WavSpec& s) { s.rate = 0; }), "sample rate"},
-      {"block size mismatch", with([](WavSpec& s) { s.blockAlign = 3; }), "block size"},
-      {"no samples", with([](WavSpec& s) { s.data.clear(); }), "no samples"},
+      {"data before fmt", with([](WavFile& s) { s.dataBeforeFormat = true; }), "before"},
+      {"data size beyond the file", with([](WavFile& s) { s.dataSizeOverride = 1000; }), "truncated"},
+      {"float format", with([](WavFile& s) { s.format = 3; s.bits = 32; }), "format tag 3"},
+      {"24-bit", with([](WavFile& s) { s.bits = 24; }), "24-bit"},
+      {"three channels", with([](WavFile& s) { s.channels = 3; }), "3 channels"},
+      {"zero sample rate", with([](WavFile& s) { s.rate = 0; }), "sample rate"},
+      {"block size mismatch", with([](WavFile& s) { s.blockAlign = 3; }), "block size"},
+      {"no samples", with([](WavFile& s) { s.data.clear(); }), "no samples"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,11 +103,11 @@ TEST(WavDecode, RejectsMalformedFilesNamingTheFile) {
 }
 
 TEST(WavDecode, EveryTruncationIsAnErrorOrAClipNeverACrash) {
-  WavSpec spec;
-  spec.channels = 2;
-  spec.extraChunkFirst = true;
-  spec.data = pcm16({5, 6, 7, 8, 9, 10});
-  const std::vector<std::byte> file = makeWav(spec);
+  WavFile wav;
+  wav.channels = 2;
+  wav.extraChunkFirst = true;
+  wav.data = pcm16({5, 6, 7, 8, 9, 10});
+  const std::vector<std::byte> file = makeWav(wav);
   for (std::size_t n = 0; n < file.size(); ++n) {
     std::string error;
     ClipPtr clip = decodeWav(std::span(file.data(), n), "cut.wav", error);
@@ -136,10 +136,10 @@ TEST(ClipDecode, DispatchesBySignatureAndReportsBadOgg) {
   EXPECT_NE(error.find("music/theme.ogg"), std::string::npos) << error;
   EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
 
-  WavSpec spec;
-  spec.data = pcm16({1, 2});
+  WavFile pcm;
+  pcm.data = pcm16({1, 2});
   error.clear();
-  ClipPtr wav = decodeClip(makeWav(spec), "a.wav", error);
+  ClipPtr wav = decodeClip(makeWav(pcm), "a.wav", error);
   ASSERT_TRUE(wav) << error;
   EXPECT_EQ(wav->frameCount(), 2u);
 }
@@ -149,9 +149,9 @@ TEST(ClipDecode, LoadsFromAPathAndNamesAMissingFile) {
   EXPECT_FALSE(loadClipFile("/nonexistent/dir/x.wav", error));
   EXPECT_NE(error.find("/nonexistent/dir/x.wav"), std::string::npos);
 
-  WavSpec spec;
-  spec.data = pcm16({7, 8, 9});
-  const std::vector<std::byte> file = makeWav(spec);
+  WavFile wav;
+  wav.data = pcm16({7, 8, 9});
+  const std::vector<std::byte> file = makeWav(wav);
   const std::string path = ::testing::TempDir() + "clip_test_load.wav";
   {
     std::ofstream out(path, std::ios::binary);

@@ -20,7 +20,7 @@ inline void putTag(std::vector<std::byte>& b, const char* tag) {
 }
 
 /// A PCM WAV file: `data` holds the raw sample bytes as they go into the file.
-struct WavSpec {
+struct WavFile {
   int format = 1;
   int channels = 1;
   int rate = 8000;
@@ -32,7 +32,7 @@ struct WavSpec {
   long dataSizeOverride = -1;
 };
 
-inline std::vector<std::byte> makeWav(const WavSpec& s) {
+inline std::vector<std::byte> makeWav(const WavFile& s) {
   std::vector<std::byte> fmt;
   put16(fmt, static_cast<std::uint32_t>(s.format));
   put16(fmt, static_cast<std::uint32_t>(s.channels));

@@ -130,6 +130,29 @@ TEST_F(DotCanvas, TextsLongerThanTheGridCanShowAreCutWithOneLine) {
   EXPECT_GT(litIn(object("LCD").getComponent<Canvas>()->dots(), 0, 0, 128, 16), 0);
 }
 
+// A line too wide for its box at 14 dots is drawn in the 7-dot font, whole
+// and centred, instead of losing its ends off both sides of the panel.
+TEST_F(DotCanvas, ALineTooWideForItsBoxStepsDownToTheSmallFont) {
+  load(kLcdScene);
+  Text& score = *object("LCD/txt_Score").getComponent<Text>();
+  const render::DotMatrix& dots = object("LCD").getComponent<Canvas>()->dots();
+  auto litRows = [&] {
+    int rows = 0;
+    for (int y = 0; y < 32; ++y) rows += litIn(dots, 0, y, 128, y + 1) > 0 ? 1 : 0;
+    return rows;
+  };
+  score.setText("BALL SAVED");  // fits at 14 dots
+  frames(1);
+  EXPECT_EQ(litRows(), 14);
+  score.setText("SKILLSHOT COMPLETE");
+  frames(1);
+  EXPECT_EQ(litRows(), 7) << "drawn in the small font";
+  EXPECT_EQ(litIn(dots, 0, 0, 4, 32), 0) << "nothing runs off the left edge";
+  EXPECT_EQ(litIn(dots, 124, 0, 128, 32), 0) << "nothing runs off the right edge";
+  EXPECT_GT(litIn(dots, 4, 0, 30, 32), 0) << "the line spans the panel, centred";
+  EXPECT_GT(litIn(dots, 98, 0, 124, 32), 0);
+}
+
 TEST_F(DotCanvas, ModesAndAlignmentsAreNamesOrNumbers) {
   auto faults = faultsOf(R"({"objects": [{"name": "C", "components": [{"type": "Canvas", "renderMode": "lcd"}],
     "children": [{"name": "T", "components": [{"type": "Text", "alignment": 9}]}]}]})");

@@ -256,9 +256,9 @@ Image paintInsert(Sdf sdf, bool lit) {
       const float d = sdf(p);                      // units of half the sprite
       const float cover = clamp01(0.5f - d * kInsert / 2);
       const float depth = clamp01(-d / 0.35f);     // 0 at the edge, 1 deep inside
-      const float spec = std::exp(-((p.x + 0.3f) * (p.x + 0.3f) + (p.y - 0.35f) * (p.y - 0.35f)) / 0.05f);
+      const float shine = std::exp(-((p.x + 0.3f) * (p.x + 0.3f) + (p.y - 0.35f) * (p.y - 0.35f)) / 0.05f);
       float v = lit ? 0.72f + 0.28f * depth : 0.2f + 0.14f * depth;
-      v += spec * (lit ? 0.25f : 0.35f);
+      v += shine * (lit ? 0.25f : 0.35f);
       float* px = cv.at(x, y);
       px[0] = px[1] = px[2] = clamp01(v);
       px[3] = cover;

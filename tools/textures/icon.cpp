@@ -78,10 +78,10 @@ Image paintIcon() {
         const float nz = std::sqrt(std::max(0.0f, 1 - rr));
         const float sky = clamp01(0.5f - 0.5f * by);
         const float lit = clamp01(-0.55f * bx - 0.6f * by + 0.58f * nz);
-        const float spec = std::pow(clamp01(-0.35f * bx - 0.45f * by + 0.82f * nz), 40.0f);
+        const float shine = std::pow(clamp01(-0.35f * bx - 0.45f * by + 0.82f * nz), 40.0f);
         const float base = 0.18f + 0.55f * sky * sky + 0.35f * lit;
         const float cover = clamp01((1 - std::sqrt(rr)) * ballR + 0.5f);
-        over(c, clamp01(base * 0.95f + spec), clamp01(base * 0.97f + spec), clamp01(base + 0.05f + spec), cover);
+        over(c, clamp01(base * 0.95f + shine), clamp01(base * 0.97f + shine), clamp01(base + 0.05f + shine), cover);
       }
       std::uint8_t* out = &img.pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
       out[0] = static_cast<std::uint8_t>(std::lround(clamp01(c.r) * 255));

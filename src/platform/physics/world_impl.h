@@ -199,7 +199,16 @@ struct World::Impl {
   std::uint32_t layerMasks[kLayerCount];
   double dampingDt = 0;
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair
+  // algorithms (7 MB); a table touches a few dozen at once, a multiball a
+  // few hundred at most, and past the pool Bullet takes from the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   detail::Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

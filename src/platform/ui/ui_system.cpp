@@ -66,6 +66,19 @@ class DotFontGlyphs final : public GlyphSource {
   float kerning(char32_t, char32_t, float size) const override { return static_cast<float>(scaleOf(size)); }
 };
 
+// Every run of the built-in dot font one scale smaller (14 dots high to 7, 21
+// to 14); false when every run is at the smallest scale already.
+bool stepDownDotScale(std::vector<StyledRun>& runs) {
+  bool changed = false;
+  for (StyledRun& r : runs) {
+    const int k = DotFontGlyphs::scaleOf(r.size);
+    if (k <= 1) continue;
+    r.size = static_cast<float>(7 * (k - 1));
+    changed = true;
+  }
+  return changed;
+}
+
 // A TrueType font on the dot grid: advances and kerning in whole dots, so
 // the gaps between glyphs do not vary by a dot from one pair to the next.
 class DotGridFontGlyphs final : public GlyphSource {
@@ -498,6 +511,11 @@ void UiSystem::rasterizeDots(Canvas& canvas) {
     if (font) ttf.emplace(*font);
     const GlyphSource& source = ttf ? static_cast<const GlyphSource&>(*ttf) : dotFont;
     layoutText(source, runs, {n.rect.width, n.rect.height}, t.alignment, t.lineSpacing, placed);
+    // A line wider than its box steps down to the next smaller dot scale, as a
+    // dot display shows a long message in its small font, before its ends fall
+    // off the panel ("SKILLSHOT COMPLETE" at 14 dots is 18 × 12 dots wide).
+    while (!font && placed.extent.x > n.rect.width + 0.5f && stepDownDotScale(runs))
+      layoutText(source, runs, {n.rect.width, n.rect.height}, t.alignment, t.lineSpacing, placed);
     for (const PlacedGlyph& g : placed.glyphs) {
       const float brightness = std::clamp(g.color.a * n.alpha, 0.0f, 1.0f);
       if (brightness <= 0) continue;

@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/gl_context.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/renderer.h"
 
 namespace pl::render {
@@ -48,6 +49,9 @@ GLuint linkProgram(const char* vs, const char* fs, const char* name) {
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the shader objects (and the compiler's copy of their code) go now, not with the program.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
@@ -250,16 +254,55 @@ GlBackend::~GlBackend() {
     glDeleteProgram(p);
 }
 
-GLuint makeTexture(int w, int h, const uint8_t* rgba, bool srgb, bool mipmaps) {
+// Uploads one level of a texture from rows given top first: GL wants the
+// bottom row first (v = 0 is the bottom of the picture), so the rows go up
+// flipped in bands through a small buffer rather than as a flipped copy of
+// the whole picture.
+void uploadLevelFlipped(int level, int w, int h, const uint8_t* rowsFromTop, std::vector<uint8_t>& band) {
+  constexpr int kBandRows = 64;
+  const size_t row = static_cast<size_t>(w) * 4;
+  band.resize(row * static_cast<size_t>(std::min(h, kBandRows)));
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int rows = std::min(kBandRows, h - y0);
+    // GL rows y0 … y0 + rows - 1 counted from the bottom are picture rows h - 1 - y from the top.
+    for (int i = 0; i < rows; ++i)
+      std::memcpy(&band[static_cast<size_t>(i) * row], rowsFromTop + static_cast<size_t>(h - 1 - (y0 + i)) * row, row);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+  }
+}
+
+// A texture from RGBA8 rows given top first, with its mip levels built here
+// rather than by glGenerateMipmap (see mip_chain.h). All levels are allocated
+// at once (glTexStorage2D): levels specified one by one are kept apart by
+// the driver and copied into one block at first use, twice the memory.
+GLuint makeTexture(int w, int h, const uint8_t* rowsFromTop, bool srgb, bool mipmaps) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLenum format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  const int levels = mipmaps ? mipLevelCount(w, h) : 1;
+  const bool storage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  std::vector<uint8_t> band, level, next;
+  const uint8_t* src = rowsFromTop;
+  for (int i = 0; i < levels; ++i) {
+    if (i > 0) {
+      halveMipLevel(src, w, h, srgb, next);
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      level.swap(next);
+      src = level.data();
+    } else if (storage) {
+      glTexStorage2D(GL_TEXTURE_2D, levels, format, w, h);
+    }
+    if (!storage) glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(format), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    uploadLevelFlipped(i, w, h, src, band);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   return t;
 }
 
@@ -633,13 +676,8 @@ void GlBackend::destroyMesh(MeshId id) {
 
 TextureId GlBackend::createTexture(const Image& image, bool srgb) {
   if (!image.valid()) return {};
-  // Images come with rows from the top; GL wants the bottom row first so
-  // that v = 0 is the bottom of the picture.
-  std::vector<uint8_t> flipped(image.pixels.size());
-  const size_t row = static_cast<size_t>(image.width) * 4;
-  for (int y = 0; y < image.height; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(image.height - 1 - y) * row], &image.pixels[static_cast<size_t>(y) * row], row);
-  GLuint t = makeTexture(image.width, image.height, flipped.data(), srgb, true);
+  // Images come with rows from the top (makeTexture puts the bottom row first).
+  GLuint t = makeTexture(image.width, image.height, image.pixels.data(), srgb, true);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, 4.0f);
   if (!freeTextures_.empty()) {
     uint32_t slot = freeTextures_.back();
