@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,6 @@ using pl::Vec3;
 using pl::engine::Object;
 using pl::input::Key;
 
-enum Control { kPlunger = 0, kLeft = 1, kRight = 2 };
-
 // How the player plays, in seconds and table units.
 constexpr double kCoinDelay = 1.5;       // wait before inserting a coin
 constexpr double kMinPull = 0.55;        // plunger hold time range (0.6 s is a full pull)
@@ -43,7 +42,6 @@ constexpr double kPlungerRest = 1.0;    // after a release, before the next pull
 constexpr double kFlipHold = 0.28;       // how long a flip is held
 constexpr double kFlipRest = 0.12;       // the bat is let down at least this long between flips
 constexpr float kMissChance = 0.12f;    // share of balls the player lets pass a flipper at the default skill (balls last ~30 s)
-constexpr float kReach = 0.78f;          // along the bat from its pivot
 constexpr float kAbove = 0.42f;          // ball centre distance over the bat's line that triggers a flip
 constexpr float kLead = 0.03f;           // seconds ahead the player sees a ball coming at the default skill (about the bat's stroke)
 constexpr float kEscapeMargin = 0.1f;    // beyond the playfield's edges, in units
@@ -64,11 +62,6 @@ int sumHits(const ComponentRefs& devices) {
   return n;
 }
 
-Key keyOf(const Manager_Input_Setting* bindings, Control c) {
-  if (!bindings) return c == kPlunger ? Key::Return : c == kLeft ? Key::LeftShift : Key::RightShift;
-  return pl::input::keyFromName(c == kPlunger ? bindings->Plunger : c == kLeft ? bindings->Flipper_Left : bindings->Flipper_Right);
-}
-
 }  // namespace
 
 Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float skill)
@@ -77,7 +70,8 @@ Autoplayer::Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float ski
       skill_(std::clamp(skill, 0.0f, 1.0f)),
       // The default skill gives kMissChance and kLead exactly.
       missChance_(kMissChance * 2.0f * (1.0f - skill_)),
-      lead_(kLead * std::min(1.0f, 2.0f * skill_)) {}
+      lead_(kLead * std::min(1.0f, 2.0f * skill_)),
+      technique_(std::max(0.0f, 2.0f * skill_ - 1.0f)) {}
 
 std::size_t Autoplayer::attach() {
   return pl::input::inputServiceOf(engine_).addSource([this](pl::input::Input& in) { feed(in); });
@@ -169,6 +163,7 @@ void Autoplayer::findTable(pl::engine::Scene& scene) {
   collectAll<switchMech>(scene, switches_);
   collectAll<ChangeSpriteRenderer>(scene, lamps_);
   collectAll<Mission_Start>(scene, missions_);
+  findAimDevices();
   lampWasOn_.assign(lamps_.size(), false);
   for (std::size_t i = 0; i < lamps_.size(); ++i)
     lampWasOn_[i] = static_cast<const ChangeSpriteRenderer*>(lamps_[i].get())->On;
@@ -376,6 +371,8 @@ void Autoplayer::playFlippers(pl::input::Input& input, double now) {
     }
   }
   for (Control c : {kLeft, kRight}) {
+    // A side busy with a cradle is played there.
+    if (cradle_[c].mode != Cradle::None) continue;
     // Like a person, the player now and then misses a ball coming down.
     if (want[c] && !wanted_[c]) react_[c] = random01() >= missChance_;
     wanted_[c] = want[c];
@@ -414,6 +411,7 @@ void Autoplayer::feed(pl::input::Input& input) {
   const double now = scene->time().time;
   trackBalls(*scene, now);
   playPlunger(input, now);
+  playShots(input, now);
   playFlippers(input, now);
   countDevices();
   countMissions();
@@ -429,6 +427,7 @@ std::string Autoplayer::summary() const {
                 "autoplay: hits: bumpers %d, slingshots %d, targets %d, rollovers %d, spinner turns %d, holes %d, switches %d\n"
                 "autoplay: lamps switched on %d times, off %d times\n"
                 "autoplay: missions started %d, completed %d, failed %d\n"
+                "autoplay: skill %.2f, cradles %d, aimed shots %d\n"
                 "autoplay: balls that left the table: %d%s%s\n"
                 "autoplay: balls with a NaN or infinite position: %d%s%s\n"
                 "autoplay: longest live ball %.1f s, balls in play over %.0f s without draining: %d\n",
@@ -436,7 +435,8 @@ std::string Autoplayer::summary() const {
                 static_cast<long long>(stats_.totalScore), stats_.bestScore, stats_.lastScore, stats_.longestBall,
                 average, stats_.bumperHits, stats_.slingshotHits, stats_.targetHits, stats_.rolloverHits,
                 stats_.spinnerTurns, stats_.holeCatches, stats_.switchHits, stats_.lampsLit, stats_.lampsUnlit, stats_.missionsStarted,
-                stats_.missionsCompleted, stats_.missionsFailed, stats_.leftTable,
+                stats_.missionsCompleted, stats_.missionsFailed, static_cast<double>(skill_), stats_.cradles,
+                stats_.aimedShots, stats_.leftTable,
                 stats_.firstEscape.empty() ? "" : ", first ", stats_.firstEscape.c_str(), stats_.nanBalls,
                 stats_.firstNan.empty() ? "" : ", first ", stats_.firstNan.c_str(), stats_.longestLive,
                 AutoplayStats::kStuckSeconds, stats_.stuckBalls);

@@ -52,6 +52,8 @@ struct AutoplayStats {
   int missionsStarted = 0;  ///< missions whose timed phase began
   int missionsCompleted = 0;  ///< missions completed (a mission multiball played to its end included)
   int missionsFailed = 0;   ///< missions failed (time limit, LCD animation)
+  int cradles = 0;          ///< balls caught and held at rest on a raised bat
+  int aimedShots = 0;       ///< flips from a cradle timed to send the ball at a mission's device
   std::string firstEscape;  ///< where and when the first such ball was seen
   int nanBalls = 0;         ///< balls whose position was ever NaN or infinite
   std::string firstNan;     ///< when the first such ball was seen
@@ -67,11 +69,16 @@ class Autoplayer {
  public:
   /// Plays on whichever scene `engine` runs; `seed` varies the pull depth and
   /// reaction times; `skill` runs from 0 (a novice: lets a quarter of the balls
-  /// pass a bat and sees them late) to 1 (reacts to every ball).
+  /// pass a bat and sees them late) to 1 (reacts to every ball). Above the
+  /// default skill the player also catches slow balls on a raised bat and
+  /// aims the shot from the cradle at the devices of the missions, the more
+  /// reliably the higher the skill; at the default and below it only flips.
   Autoplayer(pl::engine::Engine& engine, std::uint64_t seed, float skill = kDefaultSkill);
   /// The skill of --autoplay when none is given.
   static constexpr float kDefaultSkill = 0.5f;
   float skill() const { return skill_; }
+  /// Share of the cradle and aiming technique, 0 up to the default skill, 1 at skill 1.
+  float technique() const { return technique_; }
   /// Adds the player as an event source of the engine's input service (call
   /// once, before running); returns the source's number there.
   std::size_t attach();
@@ -122,6 +129,10 @@ class Autoplayer {
   void trackBalls(pl::engine::Scene& scene, double now);
   void playPlunger(pl::input::Input& input, double now);
   void playFlippers(pl::input::Input& input, double now);
+  // Cradles and aimed shots (autoplay_shots.cpp); only with technique_ > 0.
+  void playShots(pl::input::Input& input, double now);
+  void learnShots(double now);
+  void aimTarget(const pl::Vec3& from, int side, float& along);
   void countDevices();
   void countMissions();
   float random01();
@@ -131,6 +142,7 @@ class Autoplayer {
   float skill_;
   float missChance_;  // share of approaching balls let pass
   float lead_;        // seconds ahead a ball is seen coming
+  float technique_;   // 0 at and below the default skill, 1 at skill 1
   AutoplayStats stats_;
   const pl::engine::Scene* scene_ = nullptr;  // the scene the cached lookups belong to
   // Resolved once per scene, so that a frame of play looks nothing up by name or tag.
@@ -150,6 +162,56 @@ class Autoplayer {
   double heldSince_[3] = {0, 0, 0};
   bool wanted_[3] = {false, false, false};       // a ball was over the bat in the previous frame
   bool react_[3] = {true, true, true};           // the player reacts to the current approach
+  // What the player learned of its own shots: per side and per place of the
+  // ball along the bat at the flip, the mean direction the ball left in
+  // (radians from straight up the table, positive towards +x).
+  // Only shots from a cradle are learned: a moving ball leaves the bat otherwise.
+  static constexpr int kShotBins = 6;
+  struct ShotBin {
+    float angle = 0;  // mean direction
+    int count = 0;    // shots whose direction was seen
+    int drains = 0;   // shots whose ball drained soon after
+    int tried = 0;    // shots whose device hits were counted
+  };
+  ShotBin shots_[3][kShotBins];
+  struct PendingShot {
+    pl::engine::Ref<pl::engine::Object> ball;
+    int bin = -1;
+    double at = 0;
+    bool seen = false;  // its direction is learned; now watched for a drain
+    bool counted = false;  // the devices it hit are counted
+  };
+  PendingShot pendingShot_[3];
+  // The devices the missions count, each with its hit counter; per side and
+  // place, how often a shot from there hit each soon after (sized with the table).
+  struct AimDevice {
+    pl::engine::Ref<pl::engine::Object> object;
+    pl::engine::Ref<pl::engine::Component> counter;
+    int kind = 0;
+  };
+  std::vector<AimDevice> aimDevices_;
+  std::vector<int> shotHits_;      // [side][place][device]
+  std::vector<int> hitsAtShot_;    // [side][device]: the counters when the shot left
+  void findAimDevices();
+  int hitsOf(const AimDevice& d) const;
+  int& shotHits(int side, int bin, std::size_t device) {
+    return shotHits_[(static_cast<std::size_t>(side) * kShotBins + static_cast<std::size_t>(bin)) * aimDevices_.size() + device];
+  }
+  // A cradle per side: catching (bat up, ball coming), held (ball at rest on
+  // the raised bat), rolling (bat let down, flip when the ball reaches aimAt).
+  enum class Cradle { None, Catching, Held, Rolling };
+  struct CradleState {
+    Cradle mode = Cradle::None;
+    pl::engine::Ref<pl::engine::Object> ball;
+    pl::engine::Ref<Flippers> bat;
+    double since = 0;      // when the current mode began
+    double restSince = -1; // when a caught ball came to rest (-1: moving)
+    double holdFor = 0;    // seconds to keep a held ball before letting it roll
+    float aimAt = 0;       // along the bat, from the pivot
+    int bin = -1;
+    bool decided = false;  // catch-or-not decided for the current approach
+  };
+  CradleState cradle_[3];
   double coinAt_ = -1;                           // when to insert the next coin
   double pullUntil_ = -1;                        // plunger held until then
   bool wasPlaying_ = false;

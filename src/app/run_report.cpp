@@ -47,9 +47,12 @@ int runReport(const Options& opt) {
   const auto start = std::chrono::steady_clock::now();
   const int balls = opt.reportBalls;
   // The first ball is played here: it names the table's devices and missions for the page.
+  // Its decoded assets go to every worker with the fork, so no worker decodes
+  // the table's pictures, models and sounds again.
   TableLayout layout;
   std::vector<BallResult> results;
-  results.push_back(playReportBall(opt.assets, opt.scene, opt.seed, opt.skill, &layout));
+  pl::engine::AssetRegistry shelf(opt.assets);
+  results.push_back(playReportBall(opt.assets, opt.scene, opt.seed, opt.skill, &layout, &shelf));
   if (layout.table.empty()) {
     std::fprintf(stderr, "pinlight: report: %s is not a table with a game manager (see --help for the tables)\n",
                  opt.scene.c_str());
@@ -75,7 +78,7 @@ int runReport(const Options& opt) {
       ::close(fds[0]);
       for (int i = 1 + w; i < balls; i += jobs)
         writeAll(fds[1], encodeBall(playReportBall(opt.assets, opt.scene, opt.seed + static_cast<std::uint64_t>(i),
-                                                   opt.skill, nullptr)) + "\n");
+                                                   opt.skill, nullptr, &shelf)) + "\n");
       ::close(fds[1]);
       std::fflush(nullptr);
       ::_exit(0);

@@ -95,7 +95,7 @@ void wilson(int k, int n, double& low, double& high) {
 }
 
 BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed, float skill,
-                          TableLayout* layout) {
+                          TableLayout* layout, pl::engine::AssetRegistry* shelf) {
   BallResult r;
   r.seed = seed;
   pl::engine::EngineConfig config;
@@ -103,6 +103,7 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
   config.fixedFrameTime = kFrame;
   config.seed = seed;
   pl::engine::Engine engine(config);
+  if (shelf) engine.assets().shareCacheOf(*shelf);
   engine.emplaceService<pl::audio::AudioService>();
   engine.emplaceService<pl::render::RenderService>(
           std::make_unique<pl::render::Renderer>(pl::render::createNullBackend(1280, 720)))
@@ -119,6 +120,7 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
   auto loaded = pl::engine::loadSceneByName(engine, table);
   if (!loaded.ok()) return r;
   engine.setScene(std::move(loaded.scene));
+  if (shelf) shelf->shareCacheOf(engine.assets());
   TableProbe probe;
   probe.attach(*engine.scene());
   const Manager_Game* manager = probe.manager();
@@ -156,6 +158,8 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
     for (const Autoplayer::Drain& d : player.takeDrains()) drains.push_back(d);
     r.seconds = now - served;
     r.points = manager->player_Score;
+    r.cradles = player.stats().cradles;
+    r.aimedShots = player.stats().aimedShots;
     if (player.stats().leftTable > 0) {
       r.end = BallEnd::LeftTable;
       break;
@@ -211,7 +215,7 @@ BallResult playReportBall(const std::string& assetsRoot, const std::string& tabl
 std::string encodeBall(const BallResult& b) {
   std::ostringstream out;
   out.precision(9);
-  out << b.seed << ' ' << static_cast<int>(b.end) << ' ' << b.seconds << ' ' << b.points << " d";
+  out << b.seed << ' ' << static_cast<int>(b.end) << ' ' << b.seconds << ' ' << b.points << ' ' << b.cradles << ' ' << b.aimedShots << " d";
   for (int h : b.deviceHits) out << ' ' << h;
   out << " m";
   for (std::size_t i = 0; i < b.started.size(); ++i)
@@ -225,7 +229,7 @@ bool decodeBall(const std::string& line, BallResult& b) {
   std::istringstream in(line);
   int end = 0;
   std::string tag;
-  if (!(in >> b.seed >> end >> b.seconds >> b.points >> tag) || tag != "d") return false;
+  if (!(in >> b.seed >> end >> b.seconds >> b.points >> b.cradles >> b.aimedShots >> tag) || tag != "d") return false;
   if (end < 0 || end > static_cast<int>(BallEnd::NoBall)) return false;
   b.end = static_cast<BallEnd>(end);
   std::string word;
@@ -259,7 +263,7 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
   const int n = static_cast<int>(balls.size());
   std::map<BallEnd, int> ends;
   double seconds = 0;
-  std::int64_t points = 0;
+  std::int64_t points = 0, cradles = 0, aimed = 0;
   std::vector<std::int64_t> hits(layout.devices.size(), 0);
   const std::size_t missions = layout.missions.size();
   std::vector<std::int64_t> started(missions, 0), completed(missions, 0), failed(missions, 0);
@@ -270,6 +274,8 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
     ++ends[b.end];
     seconds += b.seconds;
     points += b.points;
+    cradles += b.cradles;
+    aimed += b.aimedShots;
     for (std::size_t i = 0; i < hits.size() && i < b.deviceHits.size(); ++i) hits[i] += b.deviceHits[i];
     for (std::size_t i = 0; i < missions && i < b.started.size(); ++i) {
       started[i] += b.started[i];
@@ -282,7 +288,7 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
   }
   const double perBall = n ? 1.0 / n : 0;
   std::ostringstream o;
-  char buf[512];
+  char buf[1024];
   o << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Table report: " << html(layout.table)
     << "</title><style>body{font-family:sans-serif;background:#14161c;color:#e8e4d8;margin:24px;max-width:1100px}"
        "h1{color:#ffb040}h2{color:#ffd080;border-bottom:1px solid #444;padding-bottom:4px}"
@@ -292,8 +298,9 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
   o << "<h1>" << html(layout.table) << ": " << n << " balls</h1>";
   std::snprintf(buf, sizeof buf,
                 "<p class=\"note\">Played by the built-in player at skill %.2f (0 a novice, 1 a good player: it flips "
-                "when a ball comes over a bat, misses more and sees the ball later the lower the skill; it does not "
-                "cradle or aim), each ball the first ball of a new game on its own seed, seeds %llu to %llu; %d "
+                "when a ball comes over a bat, misses more and sees the ball later the lower the skill; above 0.5 it "
+                "also catches slow balls on a raised bat and aims the shot from there at what the missions need, "
+                "the better the higher the skill), each ball the first ball of a new game on its own seed, seeds %llu to %llu; %d "
                 "processes, %.1f s.</p>",
                 static_cast<double>(skill), static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(seed + (n ? n - 1 : 0)), jobs, wallSeconds);
@@ -316,8 +323,10 @@ std::string reportPage(const TableLayout& layout, const std::vector<BallResult>&
   o << "</table>";
   std::snprintf(buf, sizeof buf,
                 "<table><tr><td>average ball</td><td>%.1f s</td></tr><tr><td>points per ball</td><td>%.0f</td></tr>"
+                "<tr><td>cradles per ball</td><td>%.2f</td></tr><tr><td>aimed shots per ball</td><td>%.2f</td></tr>"
                 "</table>",
-                seconds * perBall, static_cast<double>(points) * perBall);
+                seconds * perBall, static_cast<double>(points) * perBall, static_cast<double>(cradles) * perBall,
+                static_cast<double>(aimed) * perBall);
   o << buf;
 
   o << "<h2>Hits per device</h2><table><tr><th>device</th><th>kind</th><th>hits</th><th>per ball</th></tr>";

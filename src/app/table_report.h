@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/assets.h"
+
 #include "platform/engine/math.h"
 
 namespace pinlight {
@@ -30,6 +32,8 @@ struct BallResult {
   BallEnd end = BallEnd::NoBall;
   double seconds = 0;                 ///< from the serve to the end of the ball
   int points = 0;                     ///< the score when the ball was over
+  int cradles = 0;                    ///< balls the player caught and held on a raised bat
+  int aimedShots = 0;                 ///< flips from a cradle aimed at a mission's devices
   std::vector<int> deviceHits;        ///< per device of the table, in scene order
   std::vector<int> started, completed, failed;  ///< per mission
   std::vector<double> completedAt;    ///< per mission: seconds into the ball of its first completion (-1: none)
@@ -52,9 +56,11 @@ struct TableLayout {
 
 /// Plays one ball on `table` with the built-in player on `seed`: a new game,
 /// its first ball from the serve to its drain (every ball of a multiball
-/// counts), or kStuckSeconds. `layout` is filled from the table.
+/// counts), or kStuckSeconds. `layout` is filled from the table. `shelf`,
+/// when given, holds the assets earlier balls of the process decoded: the
+/// ball reuses them and leaves its own there (the same ball either way).
 BallResult playReportBall(const std::string& assetsRoot, const std::string& table, std::uint64_t seed, float skill,
-                          TableLayout* layout);
+                          TableLayout* layout, pl::engine::AssetRegistry* shelf = nullptr);
 
 /// A ball as one text line and back (the workers' results).
 std::string encodeBall(const BallResult& ball);

@@ -23,7 +23,8 @@ struct PlayResult {
 };
 
 // One headless run of the table with the player, as `pinlight --headless --autoplay` does it.
-PlayResult play(std::uint64_t seed, double seconds, const char* table = "Table_Comet") {
+PlayResult play(std::uint64_t seed, double seconds, const char* table = "Table_Comet",
+                float skill = Autoplayer::kDefaultSkill) {
   pl::engine::EngineConfig config;
   config.assetsRoot = std::string(PL_SOURCE_DIR) + "/assets";
   config.fixedFrameTime = 1.0f / 60.0f;
@@ -34,7 +35,7 @@ PlayResult play(std::uint64_t seed, double seconds, const char* table = "Table_C
   PlayResult out;
   if (!r.ok()) return out;
   engine.setScene(std::move(r.scene));
-  Autoplayer player(engine, seed);
+  Autoplayer player(engine, seed, skill);
   player.attach();
   engine.runFor(seconds);
   out.stats = player.stats();
@@ -192,6 +193,48 @@ TEST(AutoplayComet, NaNBallsEscapesAndBallsThatNeverDrainAreCountedAndFailTheRun
     EXPECT_NE(player.summary().find(c.seconds > 10 ? "without draining: 1" : "position: "), std::string::npos);
   }
 }
+
+// A good player catches slow balls on a raised bat, holds them and aims the
+// shot at what the missions need; over the same seeds it completes clearly
+// more missions per ball than a novice, on both tables. The default skill
+// plays without cradles, as the recorded seeds expect.
+class AutoplaySkill : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplaySkill, AGoodPlayerHoldsCradlesAndCompletesMoreMissionsPerBallThanANovice) {
+  struct Totals {
+    int missions = 0, drains = 0, cradles = 0, aimed = 0;
+    double perBall() const { return drains > 0 ? static_cast<double>(missions) / drains : 0.0; }
+  };
+  Totals novice, good;
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    const PlayResult n = play(seed, 600, GetParam(), 0.0f);
+    const PlayResult g = play(seed, 600, GetParam(), 1.0f);
+    EXPECT_EQ(n.stats.cradles, 0) << "a novice holds no cradle";
+    EXPECT_GE(g.stats.cradles, 20) << "seed " << seed;
+    EXPECT_LE(g.stats.aimedShots, g.stats.cradles) << "every aimed shot leaves a cradle";
+    EXPECT_EQ(g.stats.leftTable, 0) << g.stats.firstEscape;
+    for (auto [t, r] : {std::pair{&novice, &n}, std::pair{&good, &g}}) {
+      t->missions += r->stats.missionsCompleted;
+      t->drains += r->stats.drains;
+      t->cradles += r->stats.cradles;
+      t->aimed += r->stats.aimedShots;
+    }
+  }
+  std::printf("%s: missions per ball %.3f at skill 0, %.3f at skill 1 (%d cradles, %d aimed shots)\n", GetParam(),
+              novice.perBall(), good.perBall(), good.cradles, good.aimed);
+  EXPECT_GT(good.aimed, good.cradles / 2);
+  EXPECT_GT(good.perBall(), 1.3 * novice.perBall());
+}
+
+TEST(AutoplaySkillDefault, TheDefaultSkillHoldsNoCradle) {
+  const PlayResult r = play(4, 300);
+  EXPECT_EQ(r.stats.cradles, 0);
+  EXPECT_EQ(r.stats.aimedShots, 0);
+  EXPECT_GT(r.stats.flips, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, AutoplaySkill, ::testing::Values("Table_Comet", "Table_Nebula"),
+                         [](const auto& p) { return std::string(p.param).substr(6); });
 
 }  // namespace
 }  // namespace pinlight

@@ -31,6 +31,8 @@ TEST(TableReport, ABallLineReadsBackAndABrokenOneIsRefused) {
   b.end = BallEnd::RightOutlane;
   b.seconds = 35.25;
   b.points = 123450;
+  b.cradles = 4;
+  b.aimedShots = 3;
   b.deviceHits = {0, 7, 12};
   b.started = {2, 0};
   b.completed = {1, 0};
@@ -43,6 +45,8 @@ TEST(TableReport, ABallLineReadsBackAndABrokenOneIsRefused) {
   EXPECT_EQ(back.end, b.end);
   EXPECT_DOUBLE_EQ(back.seconds, b.seconds);
   EXPECT_EQ(back.points, b.points);
+  EXPECT_EQ(back.cradles, b.cradles);
+  EXPECT_EQ(back.aimedShots, b.aimedShots);
   EXPECT_EQ(back.deviceHits, b.deviceHits);
   EXPECT_EQ(back.completed, b.completed);
   EXPECT_EQ(back.completedAt, b.completedAt);
@@ -67,7 +71,21 @@ TEST(TableReport, ACometBallEndsSomewhereAndThePageShowsIt) {
   const std::string page = reportPage(layout, {b}, 11, 0.5f, 1, 0.5);
   EXPECT_NE(page.find("<svg"), std::string::npos);
   EXPECT_NE(page.find("Where balls end"), std::string::npos);
+  EXPECT_NE(page.find("at skill 0.50"), std::string::npos) << "the page states the player's skill";
+  EXPECT_NE(page.find("cradles per ball"), std::string::npos);
   EXPECT_EQ(page.find("http"), page.find("http://www.w3.org/2000/svg")) << "the page loads nothing from the network";
+}
+
+// A report worker hands the assets decoded by one ball to the next; the
+// balls play exactly as they do each on its own.
+TEST(TableReport, BallsPlayedWithTheAssetsOfEarlierBallsAreTheSameBalls) {
+  const std::string assets = std::string(PL_SOURCE_DIR) + "/assets";
+  pl::engine::AssetRegistry shelf(assets);
+  for (auto [seed, skill] : {std::pair{3ull, 0.5f}, std::pair{4ull, 1.0f}, std::pair{5ull, 0.0f}}) {
+    const std::string alone = encodeBall(playReportBall(assets, "Table_Comet", seed, skill, nullptr));
+    EXPECT_EQ(encodeBall(playReportBall(assets, "Table_Comet", seed, skill, nullptr, &shelf)), alone) << seed;
+  }
+  EXPECT_GT(shelf.cachedCount(), 10u);
 }
 
 // A better player keeps its balls longer: the skill setting means something.

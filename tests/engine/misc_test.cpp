@@ -89,6 +89,12 @@ TEST_F(Assets, LoadersAreTypedAndCachedByPath) {
   EXPECT_EQ(err, "empty file");
   EXPECT_FALSE(reg.load<int>("a.txt", err));
   EXPECT_NE(err.find("no loader"), std::string::npos);
+  // A later registry given the cache reuses the decoded asset instead of loading it again.
+  AssetRegistry later(root_ / "assets");
+  later.shareCacheOf(reg);
+  later.shareCacheOf(later);
+  EXPECT_EQ(later.load<Text>("a.txt", err), a);
+  EXPECT_EQ(loads, 2) << "only the empty file's failed load and the first load ran";
 }
 
 class Scenes : public pl::test::SceneFixture {

@@ -1,7 +1,8 @@
 // A steady frame of the real Comet table allocates nothing: with the attract
 // show running (no game), and with a ball in play under the built-in player,
 // the whole frame (input, physics steps, game components, LCD, interface,
-// render gathering with the null renderer) runs on warm buffers. Set
+// render gathering with the null renderer) runs on warm buffers, also while
+// the skilled player holds cradles. Set
 // PL_ALLOC_TRACE=1 to print the call stack of every allocation counted.
 
 #include <gtest/gtest.h>
@@ -73,6 +74,21 @@ TEST_F(CometSteadyState, ABallInPlayAllocatesNothing) {
   const int frames = 300;
   for (int i = 0; i < frames; ++i) quiet += allocationsOver(1) == 0;
   std::printf("frames without an allocation: %d of %d\n", quiet, frames);
+  EXPECT_GE(quiet, frames * 95 / 100);
+}
+
+// The skilled player's cradles and aimed shots read the missions and learn
+// from its flips on storage sized with the table: holding a ball on a bat
+// allocates no more than plain play.
+TEST_F(CometSteadyState, ASkilledPlayerHoldingCradlesAllocatesNothing) {
+  pinlight::Autoplayer player(*engine_, 5, 1.0f);
+  player.attach();
+  for (int i = 0; i < 60 * 240 && player.stats().cradles < 2; ++i) engine_->runFrame();
+  ASSERT_GE(player.stats().cradles, 2) << "no cradle in four minutes";
+  int quiet = 0;
+  const int frames = 300;
+  for (int i = 0; i < frames; ++i) quiet += allocationsOver(1) == 0;
+  std::printf("frames without an allocation: %d of %d, cradles %d\n", quiet, frames, player.stats().cradles);
   EXPECT_GE(quiet, frames * 95 / 100);
 }
 

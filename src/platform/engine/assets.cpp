@@ -77,6 +77,11 @@ std::shared_ptr<const void> AssetRegistry::load(std::string_view path, std::type
   return asset;
 }
 
+void AssetRegistry::shareCacheOf(const AssetRegistry& other) {
+  if (&other == this) return;
+  for (const auto& kv : other.cache_) cache_.insert(kv);
+}
+
 void AssetRegistry::releaseUnused() {
   std::erase_if(cache_, [](const auto& kv) { return kv.second.use_count() == 1; });
 }

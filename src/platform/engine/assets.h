@@ -61,6 +61,10 @@ class AssetRegistry {
   }
   /// Drops cached assets nobody else holds.
   void releaseUnused();
+  /// Adds the cached assets of `other` (same asset folder) to this cache, so
+  /// a new engine reuses what an earlier one of the process decoded; exact,
+  /// as assets do not change once made. For engines run one after another.
+  void shareCacheOf(const AssetRegistry& other);
   /// Cached entries (for tests).
   std::size_t cachedCount() const { return cache_.size(); }
 
