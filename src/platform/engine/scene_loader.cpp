@@ -534,4 +534,14 @@ std::vector<std::pair<std::string, Object*>> buildTemplateCopies(const Scene& sc
   return copies;
 }
 
+void forEachSceneAndTemplateObject(const Scene& scene,
+                                   const std::function<void(const Object&, const std::string& where)>& visit) {
+  scene.forEachObject([&](Object& o) { visit(o, o.path()); }, true);
+  Scene scratch(scene.engine(), "template check");
+  for (const auto& copy : buildTemplateCopies(scene, scratch)) {
+    const std::string prefix = "template \"" + copy.first + "\": ";
+    copy.second->forEachInTree([&](Object& o) { visit(o, prefix + o.path()); }, true);
+  }
+}
+
 }  // namespace pl::engine

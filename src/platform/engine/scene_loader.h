@@ -2,6 +2,7 @@
 // Scene files → scenes. Every fault is reported with the file, the JSON path
 // and what was expected; a scene with any fault loads nothing.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,5 +44,12 @@ SceneLoadResult loadSceneFromFile(Engine& engine, const std::string& path);
 /// `scratch` scene without a single callback, for scene checks that look
 /// into templates (the ball). Pairs of template name and copy, by name.
 std::vector<std::pair<std::string, Object*>> buildTemplateCopies(const Scene& scene, Scene& scratch);
+
+/// Calls `visit(object, where)` for every object of `scene`, inactive ones
+/// too, and of a copy of each of its templates (built as buildTemplateCopies
+/// does); `where` is the object's path, prefixed `template "NAME": ` inside a
+/// template. For scene checks of components that templates also carry.
+void forEachSceneAndTemplateObject(const Scene& scene,
+                                   const std::function<void(const Object&, const std::string& where)>& visit);
 
 }  // namespace pl::engine

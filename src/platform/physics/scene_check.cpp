@@ -27,12 +27,8 @@ void checkObject(const engine::Object& o, const std::string& where, std::vector<
 
 void checkPhysicsScene(const engine::Scene& scene, std::vector<engine::SceneIssue>& issues) {
   readSceneSettings(scene.settings().member("physics"), "settings/physics", issues);
-  scene.forEachObject([&](engine::Object& o) { checkObject(o, o.path(), issues); }, true);
-  engine::Scene scratch(scene.engine(), "template check");
-  for (const auto& copy : engine::buildTemplateCopies(scene, scratch)) {
-    const std::string prefix = "template \"" + copy.first + "\": ";
-    copy.second->forEachInTree([&](engine::Object& o) { checkObject(o, prefix + o.path(), issues); }, true);
-  }
+  engine::forEachSceneAndTemplateObject(
+      scene, [&](const engine::Object& o, const std::string& where) { checkObject(o, where, issues); });
 }
 
 }  // namespace

@@ -18,12 +18,8 @@ void checkObject(const engine::Object& o, const std::string& where, std::vector<
 }
 
 void checkRenderScene(const engine::Scene& scene, std::vector<engine::SceneIssue>& issues) {
-  scene.forEachObject([&](engine::Object& o) { checkObject(o, o.path(), issues); }, true);
-  engine::Scene scratch(scene.engine(), "template check");
-  for (const auto& copy : engine::buildTemplateCopies(scene, scratch)) {
-    const std::string prefix = "template \"" + copy.first + "\": ";
-    copy.second->forEachInTree([&](engine::Object& o) { checkObject(o, prefix + o.path(), issues); }, true);
-  }
+  engine::forEachSceneAndTemplateObject(
+      scene, [&](const engine::Object& o, const std::string& where) { checkObject(o, where, issues); });
 }
 
 }  // namespace
