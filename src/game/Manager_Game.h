@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
+#include "game/reward_keys.h"
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/math.h"
@@ -47,13 +48,13 @@ class Manager_Game final : public pl::engine::Component {
   using AnyComponentRef = pl::engine::Ref<pl::engine::Component>;
 
   // ---- preference keys and values of the advert rewards ----
-  static constexpr std::string_view EXTRALIFE = "Extralife";
-  static constexpr std::string_view EXTRALIFES = "Extralifes";
-  static constexpr std::string_view EXTRABALL = "ExtraBall";
-  static constexpr std::string_view BALLSAVER = "BallSaver";
-  static constexpr std::string_view MULTIPLIER = "Multiplier";
-  static constexpr std::string_view ENABLED = "Enabled";
-  static constexpr std::string_view DISABLED = "Disabled";
+  static constexpr std::string_view EXTRALIFE = pl::game::reward::kExtraLife;
+  static constexpr std::string_view EXTRALIFES = pl::game::reward::kExtraLifes;
+  static constexpr std::string_view EXTRABALL = pl::game::reward::kExtraBall;
+  static constexpr std::string_view BALLSAVER = pl::game::reward::kBallSaver;
+  static constexpr std::string_view MULTIPLIER = pl::game::reward::kMultiplier;
+  static constexpr std::string_view ENABLED = pl::game::reward::kEnabled;
+  static constexpr std::string_view DISABLED = pl::game::reward::kDisabled;
   /// Highest score Add_Score gives.
   static constexpr int kScoreCap = 999999999;
 

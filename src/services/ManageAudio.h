@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "game/reward_keys.h"
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
 #include "platform/services/adverts.h"
@@ -17,11 +18,11 @@
 
 class ManageAudio : public pl::engine::Component {
  public:
-  static constexpr std::string_view EXTRABALL = "ExtraBall";
-  static constexpr std::string_view EXTRALIFE = "Extralife";
-  static constexpr std::string_view MULTIPLIER = "Multiplier";
-  static constexpr std::string_view BALLSAVER = "BallSaver";
-  static constexpr std::string_view ENABLED = "Enabled";
+  static constexpr std::string_view EXTRABALL = pl::game::reward::kExtraBall;
+  static constexpr std::string_view EXTRALIFE = pl::game::reward::kExtraLife;
+  static constexpr std::string_view MULTIPLIER = pl::game::reward::kMultiplier;
+  static constexpr std::string_view BALLSAVER = pl::game::reward::kBallSaver;
+  static constexpr std::string_view ENABLED = pl::game::reward::kEnabled;
 
   pl::engine::Ref<pl::audio::AudioSource> _audio;  ///< the music source (this object's)
   float AudioRefVolume = 0;                        ///< the music volume found at start

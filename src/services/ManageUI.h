@@ -6,16 +6,17 @@
 
 #include <string_view>
 
+#include "game/reward_keys.h"
 #include "platform/engine/component.h"
 #include "platform/ui/image.h"
 
 class ManageUI : public pl::engine::Component {
  public:
-  static constexpr std::string_view EXTRABALL = "ExtraBall";
-  static constexpr std::string_view EXTRALIFE = "Extralife";
-  static constexpr std::string_view MULTIPLIER = "Multiplier";
-  static constexpr std::string_view BALLSAVER = "BallSaver";
-  static constexpr std::string_view ENABLED = "Enabled";
+  static constexpr std::string_view EXTRABALL = pl::game::reward::kExtraBall;
+  static constexpr std::string_view EXTRALIFE = pl::game::reward::kExtraLife;
+  static constexpr std::string_view MULTIPLIER = pl::game::reward::kMultiplier;
+  static constexpr std::string_view BALLSAVER = pl::game::reward::kBallSaver;
+  static constexpr std::string_view ENABLED = pl::game::reward::kEnabled;
 
   pl::engine::Ref<pl::ui::Image> UIMusic;       ///< scene: the music button's picture
   pl::engine::Ref<pl::ui::Image> UIExtraLife;   ///< "Button_ExtraLife", every frame
